@@ -1,0 +1,39 @@
+# Pelastrum: one-word entry points. `make run` and `make test` work as the
+# first command on a fresh Debian 12 machine (they install what is missing).
+
+BUILD    ?= build
+ASAN_BUILD ?= build-asan
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24"
+# Warnings are errors under CI.
+CMAKE_FLAGS ?= $(if $(CI),-DPELASTRUM_WERROR=ON,)
+
+.PHONY: all deps configure build run test test-asan bench clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/pelastrum
+
+test: build
+	@bash tools/run-tests.sh $(BUILD)
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_SANITIZE=ON -DPELASTRUM_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@bash tools/run-tests.sh $(ASAN_BUILD)
+
+bench: build
+	./$(BUILD)/bench/pelastrum_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

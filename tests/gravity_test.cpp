@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "startingUniverse.h"
+#include "support/modelSupport.h"
+#include "univers.h"
+
+using testsupport::FirstDifference;
+
+namespace
+{
+constexpr double kG = 6.67e-11;
+
+univers Of(std::initializer_list<systeme> bodies)
+{
+    univers u;
+    for (const systeme& b : bodies)
+        u.AddSystem(b);
+    return u;
+}
+
+univers Starting()
+{
+    univers u;
+    AddStartingBodies(u);
+    return u;
+}
+
+bool AllFinite(const univers& u)
+{
+    for (int i = 0; i < u.GetSystemNumber(); ++i)
+    {
+        const systeme b = u.GetSystem(i);
+        for (float v : {b.GetX(), b.GetY(), b.GetVx(), b.GetVy(), b.GetOVx(), b.GetOVy()})
+            if (!std::isfinite(v))
+                return false;
+    }
+    return true;
+}
+
+// An independent transcription of the step, written for clarity rather than
+// speed, with every rounding point spelled out: single-precision values are
+// held in float variables, double ones in double variables.
+struct RefBody
+{
+    float x, y, vx, vy, ovx, ovy, m;
+};
+
+void ReferenceStep(std::vector<RefBody>& bodies, float& time, float dt)
+{
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+    {
+        RefBody& a = bodies[i];
+        const float mi = a.m == 0.0f ? 1.0f : a.m;
+        float fx = 0.0f, fy = 0.0f;
+        for (std::size_t j = 0; j < bodies.size(); ++j)
+        {
+            if (j == i)
+                continue;
+            const RefBody& b = bodies[j];
+            const float dx = a.x - b.x;
+            const float dy = a.y - b.y;
+            const float dy2 = dy * dy;
+            const float dx2 = dx * dx;
+            const float r2 = dy2 + dx2;
+            double q = double(dy) / std::sqrt(double(r2));
+            if (q > 1.0)
+                q = 1.0;
+            if (q < -1.0)
+                q = -1.0;
+            float alpha = float(std::asin(q));
+            if (alpha != alpha)
+                alpha = 0.0f;
+            const double miG = double(mi) * kG;
+            const float F = float(miG * double(b.m) / double(r2));
+            if (!std::isfinite(F))
+                continue;
+            const double c = std::cos(double(alpha));
+            const double s = std::sin(double(alpha));
+            if (dx < 0.0f)
+                fx = float(double(fx) + double(F) * c);
+            else
+                fx = float(double(fx) - double(F) * c);
+            fy = float(double(fy) - double(F) * s);
+        }
+        const float ax = fx / mi;
+        const float ay = fy / mi;
+        const float dvx = ax * dt;
+        const float dvy = ay * dt;
+        a.ovx = a.vx;
+        a.ovy = a.vy;
+        a.vx = dvx + a.vx;
+        a.vy = dvy + a.vy;
+        const float sx = a.vx + a.ovx;
+        const float sy = a.vy + a.ovy;
+        a.x = float(double(a.x) + double(sx) * 0.5 * double(dt));
+        a.y = float(double(a.y) + double(sy) * 0.5 * double(dt));
+    }
+    time = time + dt;
+}
+
+std::vector<RefBody> ToRef(const univers& u)
+{
+    std::vector<RefBody> out;
+    for (int i = 0; i < u.GetSystemNumber(); ++i)
+    {
+        const systeme b = u.GetSystem(i);
+        out.push_back({b.GetX(), b.GetY(), b.GetVx(), b.GetVy(), b.GetOVx(), b.GetOVy(),
+                       b.GetMass()});
+    }
+    return out;
+}
+
+std::string CompareWithRef(const univers& u, const std::vector<RefBody>& ref, float time)
+{
+    using testsupport::Bits;
+    if (Bits(u.GetAbsoluteTime()) != Bits(time))
+        return "time";
+    for (int i = 0; i < u.GetSystemNumber(); ++i)
+    {
+        const systeme b = u.GetSystem(i);
+        const RefBody& r = ref[std::size_t(i)];
+        const float got[] = {b.GetX(), b.GetY(), b.GetVx(), b.GetVy(), b.GetOVx(), b.GetOVy()};
+        const float want[] = {r.x, r.y, r.vx, r.vy, r.ovx, r.ovy};
+        for (int k = 0; k < 6; ++k)
+            if (Bits(got[k]) != Bits(want[k]))
+                return "body " + std::to_string(i) + " field " + std::to_string(k);
+    }
+    return {};
+}
+
+// Separations along y at which dy / sqrt(r2) rounds past 1 in magnitude for
+// bodies of equal x; the tests below check that the table has some.
+bool QuotientOverflows(float d)
+{
+    const float dy = -d;
+    const float r2 = dy * dy + 0.0f;
+    return std::fabs(double(dy) / std::sqrt(double(r2))) > 1.0;
+}
+} // namespace
+
+TEST(Gravity, EmptyUniverseOnlyAdvancesTime)
+{
+    univers u;
+    u.UpdateTime(150);
+    u.UpdateTime(0.5f);
+    EXPECT_EQ(u.GetSystemNumber(), 0);
+    EXPECT_EQ(u.GetAbsoluteTime(), 150.5f);
+}
+
+TEST(Gravity, SingleBodyMovesInAStraightLine)
+{
+    univers u = Of({systeme(100, -50, 3, -2, 5e24f, 1)});
+    for (int k = 1; k <= 4; ++k)
+    {
+        u.UpdateTime(10);
+        const systeme b = u.GetSystem(0);
+        EXPECT_EQ(b.GetX(), 100.0f + 30.0f * k);
+        EXPECT_EQ(b.GetY(), -50.0f - 20.0f * k);
+        EXPECT_EQ(b.GetVx(), 3.0f);
+        EXPECT_EQ(b.GetOVy(), -2.0f);
+    }
+}
+
+TEST(Gravity, TwoEqualMassesFallTogetherInIndexOrder)
+{
+    univers u = Of({systeme(-1e7f, 0, 0, 0, 1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1)});
+    u.UpdateTime(10);
+    const systeme a = u.GetSystem(0), b = u.GetSystem(1);
+    EXPECT_NEAR(a.GetVx(), 1.6675f, 1e-4f);
+    EXPECT_EQ(a.GetVy(), 0.0f);
+    EXPECT_EQ(b.GetVy(), 0.0f);
+    EXPECT_LT(b.GetVx(), 0.0f);
+    // Body 1 feels body 0 after it has already moved 8 m closer: a slightly
+    // stronger pull, visible in the seventh significant digit.
+    EXPECT_GT(-b.GetVx(), a.GetVx());
+    EXPECT_LT(-b.GetVx() - a.GetVx(), 1e-5f * a.GetVx());
+    EXPECT_EQ(a.GetX(), -1e7f + 8.0f);
+    EXPECT_EQ(b.GetX(), 1e7f - 8.0f);
+    EXPECT_EQ(a.GetOVx(), 0.0f);
+    EXPECT_EQ(u.GetAbsoluteTime(), 10.0f);
+}
+
+TEST(Gravity, ResultDependsOnTableOrder)
+{
+    const systeme left(-1e7f, 0, 0, 0, 1e24f, 1), right(1e7f, 3e6f, 0, 0, 3e24f, 1);
+    univers forward = Of({left, right}), backward = Of({right, left});
+    forward.UpdateTime(100);
+    backward.UpdateTime(100);
+    EXPECT_NE(FirstDifference(forward.GetSystem(0), backward.GetSystem(1)), "");
+}
+
+TEST(Gravity, TwoSunsDoNotOverflowTheMassProduct)
+{
+    // 2e30 * 2e30 overflows a float; the product is taken in double.
+    univers u = Of({systeme(0, 0, 0, 0, 2e30f, 7e8f), systeme(1.5e11f, 0, 0, 0, 2e30f, 7e8f)});
+    u.UpdateTime(1000);
+    ASSERT_TRUE(AllFinite(u));
+    const float expected = float(kG * 2e30 / (1.5e11 * 1.5e11) * 1000.0);
+    EXPECT_NEAR(u.GetSystem(0).GetVx(), expected, 1e-4f * expected);
+}
+
+TEST(Gravity, MatchesReferenceStepBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        univers start;
+        int steps;
+        float dt;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"starting universe", Starting(), 2000, 150},
+        {"cloud of 50", testsupport::RandomCloud(50, 1), 200, 600},
+        {"cloud of 500", testsupport::RandomCloud(500, 2, 1e9f), 3, 600},
+        {"coincident pair", Of({systeme(0, 0, 0, 0, 1e24f, 1), systeme(0, 0, 0, 0, 1e24f, 1),
+                                systeme(3e7f, 1e7f, 0, 0, 1e22f, 1)}), 50, 150},
+        {"massless", Of({systeme(0, 0, 0, 0, 6e24f, 1), systeme(1e7f, 0, 0, 6000, 0, 1),
+                         systeme(0, 1e7f, 0, 0, 0, 1)}), 100, 150},
+        {"equal x", Of({systeme(5, 0, 0, 0, 1e24f, 1), systeme(5, 1.0000001e7f, 0, 0, 1e24f, 1),
+                        systeme(5, -2.3e7f, 0, 0, 1e20f, 1)}), 20, 60},
+        {"negative mass", Of({systeme(0, 0, 0, 0, -1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1)}),
+         10, 150},
+        {"non-finite input", Of({systeme(nan, 0, 0, 0, 1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1),
+                                 systeme(0, 1e7f, 0, 0, 1e24f, 1)}), 3, 150},
+    };
+    for (const Case& c : cases)
+    {
+        univers u = c.start;
+        std::vector<RefBody> ref = ToRef(u);
+        float refTime = u.GetAbsoluteTime();
+        for (int s = 0; s < c.steps; ++s)
+        {
+            u.UpdateTime(c.dt);
+            ReferenceStep(ref, refTime, c.dt);
+        }
+        EXPECT_EQ(CompareWithRef(u, ref, refTime), "") << c.name;
+    }
+}
+
+TEST(GravityMends, CoincidentBodiesStayFiniteAndOthersFeelThemNormally)
+{
+    const systeme a(0, 0, 0, 0, 1e24f, 1);
+    const systeme probe(1e7f, 0, 0, 0, 1, 1);
+    univers u = Of({a, a, probe});
+    // The same probe next to one body of twice the mass: the pull it feels
+    // should be the same, up to rounding of the sum.
+    univers merged = Of({systeme(0, 0, 0, 0, 2e24f, 1), probe});
+    for (int s = 0; s < 100; ++s)
+    {
+        u.UpdateTime(150);
+        merged.UpdateTime(150);
+    }
+    ASSERT_TRUE(AllFinite(u));
+    EXPECT_FLOAT_EQ(u.GetSystem(2).GetVx(), merged.GetSystem(1).GetVx());
+    EXPECT_FLOAT_EQ(u.GetSystem(2).GetX(), merged.GetSystem(1).GetX());
+}
+
+TEST(GravityMends, MasslessBodyIsATestParticle)
+{
+    const float M = 6e24f, r = 1e7f, dt = 10;
+    univers u = Of({systeme(0, 0, 0, 0, M, 1), systeme(r, 0, 0, 0, 0, 1)});
+    u.UpdateTime(dt);
+    const systeme heavy = u.GetSystem(0), particle = u.GetSystem(1);
+    EXPECT_EQ(FirstDifference(heavy, systeme(0, 0, 0, 0, M, 1)), "")
+        << "a massless body must not move anything";
+    ASSERT_TRUE(AllFinite(u));
+    EXPECT_FLOAT_EQ(particle.GetVx(), float(-kG * M / (double(r) * r) * dt));
+    EXPECT_EQ(particle.GetVy(), 0.0f);
+}
+
+TEST(GravityMends, EqualXKeepsThePullAlongY)
+{
+    const float separations[] = {1e7f, 1.0000001e7f, 1.0000002e7f, 3e6f, 3.0000002e6f,
+                                 4.22e7f, 123456.7f, 98765432.0f};
+    int overflowing = 0;
+    for (float d : separations)
+    {
+        overflowing += QuotientOverflows(d);
+        univers u = Of({systeme(5e6f, 0, 0, 0, 1e24f, 1), systeme(5e6f, d, 0, 0, 1e24f, 1)});
+        u.UpdateTime(10);
+        const systeme lower = u.GetSystem(0);
+        EXPECT_GT(lower.GetVy(), 0.0f) << "d = " << d << ": the lower body is pulled up";
+        // r2 is rounded to float, so even on the line the angle is off by up
+        // to sqrt(2 * 2^-24) ~ 3.5e-4 rad; anything near the whole pull is a fault.
+        EXPECT_LT(std::fabs(lower.GetVx()), 1e-3f * lower.GetVy()) << "d = " << d;
+    }
+    EXPECT_GT(overflowing, 0) << "no separation in the table exercises the rounding case";
+}
+
+TEST(Gravity, StartingUniverseStaysFiniteAndSymmetricForTenThousandSteps)
+{
+    univers u = Starting();
+    double worstSpread = 0;
+    for (int s = 0; s < 10000; ++s)
+    {
+        u.UpdateTime(150);
+        ASSERT_TRUE(AllFinite(u)) << "step " << s;
+        const systeme centre = u.GetSystem(0);
+        double lo = 1e300, hi = 0;
+        for (int i = 1; i <= 4; ++i)
+        {
+            const systeme b = u.GetSystem(i);
+            const double d = std::hypot(double(b.GetX()) - centre.GetX(),
+                                        double(b.GetY()) - centre.GetY());
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        worstSpread = std::max(worstSpread, (hi - lo) / lo);
+    }
+    EXPECT_LT(worstSpread, 0.01);
+    EXPECT_EQ(u.GetAbsoluteTime(), 1.5e6f);
+}
