@@ -4,7 +4,6 @@
 BUILD    ?= build
 ASAN_BUILD ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
-XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24"
 # Warnings are errors under CI.
 CMAKE_FLAGS ?= $(if $(CI),-DPELASTRUM_WERROR=ON,)
 

@@ -32,6 +32,16 @@ function(pelastrum_wx_target name libs)
     INTERFACE_COMPILE_DEFINITIONS "${defines}"
     INTERFACE_COMPILE_OPTIONS "${options}"
     INTERFACE_LINK_LIBRARIES "${ldflags}")
+  # The same without wxUSE_GUI=0: what users of a wxBase-only library see,
+  # so that a GUI program may link that library too.
+  list(FILTER defines EXCLUDE REGEX "^wxUSE_GUI=")
+  add_library(${name}_usage INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${name}_usage PROPERTIES
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${includes}"
+    INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+    INTERFACE_COMPILE_DEFINITIONS "${defines}"
+    INTERFACE_COMPILE_OPTIONS "${options}"
+    INTERFACE_LINK_LIBRARIES "${ldflags}")
 endfunction()
 
 pelastrum_wx_target(wx::base base)

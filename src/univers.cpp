@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "universeFile.h"
+
 namespace
 {
 // Gravitational constant, m^3 kg^-1 s^-2, held in double precision.
@@ -127,4 +129,34 @@ void univers::UpdateTime(float deltat)
                                          static_cast<double>(deltat)));
     }
     absolutetime = absolutetime + deltat;
+}
+
+UniverseFileResult univers::SaveUniverse(wxString filename) const
+{
+    return universefile::SaveFile(mysys, filename);
+}
+
+UniverseFileResult univers::LoadUniverse(wxString filename)
+{
+    // LoadFile replaces the bodies only once the file has been read whole, so
+    // a mistyped name or an unreadable file leaves the universe as it was.
+    const UniverseFileResult result = universefile::LoadFile(filename, &mysys);
+    if (result.ok)
+        absolutetime = 0.0f;
+    return result;
+}
+
+bool univers::CheckPointAsNumericSeparator()
+{
+    return universefile::CheckPointAsNumericSeparator();
+}
+
+void univers::ChangeCommaToPoint(wxString* str)
+{
+    universefile::ChangeCommaToPoint(str);
+}
+
+void univers::ChangePointToComma(wxString* str)
+{
+    universefile::ChangePointToComma(str);
 }

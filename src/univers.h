@@ -4,7 +4,19 @@
 #include <cstddef>
 #include <vector>
 
+#include <wx/string.h>
+
 #include "systeme.h"
+
+/// What a load or save did.
+struct UniverseFileResult
+{
+    bool ok = false;        ///< true when the file was read / written completely
+    int bodies = 0;         ///< bodies read (load) or written (save)
+    int droppedBlocks = 0;  ///< blocks left out on reading: a value did not convert or was not
+                            ///< finite as a float, or the file ended inside the block
+    wxString error;         ///< the system's reason when ok is false
+};
 
 /// Owning, ordered table of bodies. Elements are stored by value in one
 /// contiguous block, so copying a table is a single allocation.
@@ -61,7 +73,27 @@ public:
     /// bodies in index order, each in place, then the time by deltat.
     void UpdateTime(float deltat);
 
+    /// Writes every body to the save file filename (numbers under the current
+    /// numeric locale) through a temporary file beside it, which replaces
+    /// filename only once it has been written whole and flushed; on failure
+    /// the earlier file stays as it was. The universe is not changed.
+    UniverseFileResult SaveUniverse(wxString filename) const;
+    /// Reads the save file filename whole. When it was read, its bodies replace
+    /// this universe's and the time becomes 0 s; when it could not be opened or
+    /// read, the universe is left exactly as it was.
+    UniverseFileResult LoadUniverse(wxString filename);
+
 private:
+    // The save-file reader's separator helpers. Their one implementation is in
+    // universefile, where the reader calls it; these forward to it.
+
+    /// True when the current numeric locale reads '.' as the decimal separator.
+    static bool CheckPointAsNumericSeparator();
+    /// Every ',' in *str becomes '.'; str is borrowed, not kept.
+    static void ChangeCommaToPoint(wxString* str);
+    /// Every '.' in *str becomes ','; str is borrowed, not kept.
+    static void ChangePointToComma(wxString* str);
+
     /// Sums into fx, fy (N) the pull of every other body on body i.
     /// deltat (s) plays no part; it is kept for the signature's sake.
     void AddGravityForce(float deltat, unsigned int i);

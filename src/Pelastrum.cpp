@@ -1,0 +1,315 @@
+#include "Pelastrum.h"
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "startingUniverse.h"
+
+bool MyApp::OnInit()
+{
+    MyFrame* frame = new MyFrame("Pelastrum", wxPoint(50, 50), wxSize(610, 460));
+    frame->Show(true);
+    return true;
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+    EVT_MENU(wxID_EXIT, MyFrame::OnQuit)
+    EVT_MENU(wxID_ABOUT, MyFrame::OnAbout)
+    EVT_MENU(wxID_HELP, MyFrame::OnHelp)
+    EVT_MENU(ID_LIST_OBJECTS, MyFrame::OnList)
+    EVT_MENU(ID_ADD_OBJECT, MyFrame::OnAddObject)
+    EVT_MENU(ID_REMOVE_OBJECT, MyFrame::OnRemoveObject)
+    EVT_MENU(ID_TIME_START, MyFrame::OnTimeStart)
+    EVT_MENU(ID_TIME_STOP, MyFrame::OnTimeStop)
+    EVT_MENU(ID_TIME_STEP, MyFrame::OnTimeStep)
+    EVT_MENU(ID_TIME_ACC, MyFrame::OnTimeAcc)
+    EVT_MENU(ID_TIME_DEC, MyFrame::OnTimeDec)
+    EVT_MENU(ID_ZOOM, MyFrame::OnZoom)
+    EVT_MENU(ID_UNZOOM, MyFrame::OnUnZoom)
+    EVT_MENU(ID_CHANGE_ORIGIN, MyFrame::OnChangeOrigin)
+    EVT_MENU(ID_NEW, MyFrame::OnNew)
+    EVT_MENU(ID_OPEN, MyFrame::OnOpen)
+    EVT_MENU(ID_SAVE, MyFrame::OnSave)
+    EVT_SIZE(MyFrame::OnSize)
+    EVT_MAXIMIZE(MyFrame::OnMaximize)
+    EVT_TIMER(ID_TIMER, MyFrame::OnTimer)
+    EVT_CLOSE(MyFrame::OnClose)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, style)
+{
+    BuildMenuBar();
+
+    CreateStatusBar(1);
+    SetStatusText(_("Welcome to Pelastrum!"), 0);
+
+    punivers = std::make_unique<univers>();
+    punivers->SetAbsoluteTime(0.0f);
+    AddStartingBodies(*punivers);
+
+    sizerTop = new wxBoxSizer(wxVERTICAL);
+    view2D = new view2DWindow(this, ID_VIEW2D);
+    view2D->SetUnivers(punivers.get());
+    view2D->SetSystemOrigin(0);
+
+    // The view's initial 600 x 450 is the sizer's minimum: the frame opens
+    // fitted to it and cannot be made smaller.
+    sizerTop->Add(view2D, 0, wxEXPAND, 0);
+    SetSizer(sizerTop);
+    sizerTop->SetSizeHints(this);
+    sizerTop->Fit(this);
+    SetAutoLayout(true);
+    Layout();
+
+    runFileDialog = [](wxFileDialog& dialog) {
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
+
+    m_timer = std::make_unique<wxTimer>(this, ID_TIMER);
+    m_running = false;
+    m_interval = 150;
+    deltat = 150.0f;
+}
+
+MyFrame::~MyFrame()
+{
+    m_timer->Stop();
+    // The view points at our universe: let it go before the universe does.
+    DestroyChildren();
+}
+
+void MyFrame::BuildMenuBar()
+{
+    struct Item
+    {
+        int id; // wxID_SEPARATOR for a separator
+        const char* label;
+        const char* help;
+    };
+    struct Menu
+    {
+        const char* title;
+        std::vector<Item> items;
+    };
+    // Labels and help strings go through the translation look-up below.
+    const Menu menus[] = {
+        {"&File",
+         {{ID_NEW, "&New\tCTRL-N", "Clear the whole universe"},
+          {wxID_SEPARATOR, "", ""},
+          {ID_OPEN, "&Open\tCTRL-O", "Open universe"},
+          {ID_SAVE, "&Save\tCTRL-S", "Save universe"},
+          {wxID_EXIT, "E&xit\tCTRL-X", "Quit this program"}}},
+        {"&Universe",
+         {{ID_ADD_OBJECT, "&Add Object\tCTRL-A", "Add new object"},
+          {ID_REMOVE_OBJECT, "&Remove Object(s)\tCTRL-R", "Remove object(s)"},
+          {wxID_SEPARATOR, "", ""},
+          {ID_LIST_OBJECTS, "&List Object(s)\tCTRL-L", "List objects in Universe"}}},
+        {"&Time",
+         {{ID_TIME_START, "&Run\tR", "Time will start ..."},
+          {ID_TIME_STOP, "&Pause\tP", "Time will stop ..."},
+          {ID_TIME_STEP, "&Step\tS", "Time step by step ..."},
+          {wxID_SEPARATOR, "", ""},
+          {ID_TIME_ACC, "&Faster\tL", "Add More Speed "},
+          {ID_TIME_DEC, "&Lower\tK", "Speed Down ..."}}},
+        {"&View",
+         {{ID_ZOOM, "&Zoom\t+", "Zoom in ..."},
+          {ID_UNZOOM, "&Unzoom\t-", "Zoom out ..."},
+          {wxID_SEPARATOR, "", ""},
+          {ID_CHANGE_ORIGIN, "&Change Origin\tC", "Select another system for origin"}}},
+        {"&Help",
+         {{wxID_ABOUT, "&About...\tF1", "Show about dialog"},
+          {wxID_HELP, "&Help\tCTRL-H", "Show help dialog"}}},
+    };
+
+    wxMenuBar* menuBar = new wxMenuBar;
+    for (const Menu& m : menus)
+    {
+        wxMenu* menu = new wxMenu(0);
+        for (const Item& it : m.items)
+        {
+            if (it.id == wxID_SEPARATOR)
+                menu->AppendSeparator();
+            else
+                menu->Append(it.id, wxGetTranslation(it.label), wxGetTranslation(it.help),
+                             wxITEM_NORMAL);
+        }
+        menuBar->Append(menu, wxGetTranslation(m.title));
+    }
+    SetMenuBar(menuBar);
+    InstallBareKeyAccelerators();
+}
+
+// wxGTK hands a key without modifiers to the focused child (the view) and
+// never to the menu, so "R", "+", "C"... would do nothing while the view has
+// the focus. A frame accelerator table catches them first. Keys with Ctrl
+// keep working through the menu itself.
+void MyFrame::InstallBareKeyAccelerators()
+{
+    std::vector<wxAcceleratorEntry> entries;
+    wxMenuBar* bar = GetMenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    {
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+        {
+            std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+            if (!accel || accel->GetFlags() != wxACCEL_NORMAL)
+                continue;
+            const int id = item->GetId();
+            const int key = accel->GetKeyCode();
+            entries.emplace_back(wxACCEL_NORMAL, key, id);
+            if (key == '+')
+            {
+                entries.emplace_back(wxACCEL_SHIFT, '=', id);
+                entries.emplace_back(wxACCEL_NORMAL, WXK_NUMPAD_ADD, id);
+            }
+            else if (key == '-')
+            {
+                entries.emplace_back(wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, id);
+            }
+        }
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+void MyFrame::RepaintView()
+{
+    view2D->Refresh(true);
+    view2D->Update();
+}
+
+void MyFrame::StopClock()
+{
+    m_timer->Stop();
+    m_running = false;
+}
+
+void MyFrame::Tick()
+{
+    punivers->UpdateTime(deltat);
+    view2D->Record();
+    RepaintView();
+}
+
+void MyFrame::OnQuit(wxCommandEvent& /*event*/)
+{
+    std::exit(0);
+}
+
+void MyFrame::OnClose(wxCloseEvent& /*event*/)
+{
+    std::exit(0);
+}
+
+void MyFrame::OnAbout(wxCommandEvent& /*event*/)
+{
+    wxMessageBox(_("Welcome to Pelastrum\n\nThe pelastrum game\n\nWritten by QUERNAL Tobin\n"
+                   "Build on wxWidget 2.8.x"),
+                 "About", wxOK | wxICON_INFORMATION, this);
+}
+
+void MyFrame::OnHelp(wxCommandEvent& /*event*/)
+{
+    wxMessageBox(_("Welcome to Pelastrum help\n\nIn Pelastrum, you can test some aspect of "
+                   "gravity law.\nBuild Objects with real position,radius, speed and mass.\n\n"
+                   "Press key :\nR to run simulation.\nP to pause it.\n+ to zoom\n- to unzoom\n"
+                   "Ctrl-L to List Objects"),
+                 "Help", wxOK, this);
+}
+
+void MyFrame::OnSize(wxSizeEvent& /*event*/)
+{
+    Resize();
+}
+
+void MyFrame::OnMaximize(wxMaximizeEvent& /*event*/)
+{
+    Resize();
+}
+
+void MyFrame::Resize()
+{
+    if (view2D == nullptr) // a size event during construction
+        return;
+    view2D->OnResize();
+    Layout();
+    RepaintView();
+}
+
+void MyFrame::OnTimer(wxTimerEvent& /*event*/)
+{
+    Tick();
+}
+
+void MyFrame::OnTimeStart(wxCommandEvent& /*event*/)
+{
+    if (m_running)
+        return; // keep the running timer's phase
+    m_timer->Start(m_interval, wxTIMER_CONTINUOUS);
+    m_running = true;
+}
+
+void MyFrame::OnTimeStop(wxCommandEvent& /*event*/)
+{
+    StopClock();
+}
+
+void MyFrame::OnTimeStep(wxCommandEvent& /*event*/)
+{
+    StopClock();
+    Tick();
+}
+
+// The step stays finite and positive: a doubling that would overflow and a
+// halving that would leave the normal range are refused, so that any number
+// of Faster followed by as many Lower gives the step back exactly.
+void MyFrame::OnTimeAcc(wxCommandEvent& /*event*/)
+{
+    const float doubled = deltat + deltat;
+    if (std::isfinite(doubled))
+        deltat = doubled;
+}
+
+void MyFrame::OnTimeDec(wxCommandEvent& /*event*/)
+{
+    const float halved = 0.5f * deltat;
+    if (std::fabs(halved) >= FLT_MIN)
+        deltat = halved;
+}
+
+void MyFrame::OnZoom(wxCommandEvent& /*event*/)
+{
+    view2D->ZoomX2();
+    RepaintView();
+}
+
+void MyFrame::OnUnZoom(wxCommandEvent& /*event*/)
+{
+    view2D->UnZoomX2();
+    RepaintView();
+}
+
+void MyFrame::OnChangeOrigin(wxCommandEvent& /*event*/)
+{
+    const int origin = view2D->GetSystemOrigin();
+    const int count = punivers->GetSystemNumber();
+    view2D->SetSystemOrigin(origin < count - 1 ? origin + 1 : 0);
+    RepaintView();
+}
+
+void MyFrame::OnNew(wxCommandEvent& /*event*/)
+{
+    StopClock();
+    punivers->Clear();
+    view2D->SetSystemOrigin(0);
+    view2D->ClearCache();
+    RepaintView();
+}

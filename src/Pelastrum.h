@@ -1,0 +1,120 @@
+#ifndef PELASTRUM_PELASTRUM_H
+#define PELASTRUM_PELASTRUM_H
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <memory>
+
+#include "univers.h"
+#include "view2DWindow.h"
+
+/// Command identifiers of the main window: sixteen consecutive values from
+/// wxID_HIGHEST (5999). Exit, Help and About use the stock identifiers.
+enum
+{
+    ID_ADD_OBJECT = wxID_HIGHEST, // 5999
+    ID_REMOVE_OBJECT,
+    ID_LIST_OBJECTS,
+    ID_NEW,
+    ID_OPEN,
+    ID_SAVE,
+    ID_TIME_START,
+    ID_TIME_STOP,
+    ID_TIME_STEP,
+    ID_TIME_ACC,
+    ID_TIME_DEC,
+    ID_ZOOM,
+    ID_UNZOOM,
+    ID_CHANGE_ORIGIN,
+    ID_TIMER,
+    ID_VIEW2D // 6014
+};
+
+/// path with ".plm" appended unless the file's own name (not its folder)
+/// already contains ".plm".
+wxString WithPlmExtension(const wxString& path);
+
+/// The application object: creates and shows the main window.
+class MyApp : public wxApp
+{
+public:
+    bool OnInit() override;
+};
+
+/// The main window: menus, status bar, the universe, the plane view and the
+/// clock that steps the universe while time runs.
+class MyFrame : public wxFrame
+{
+public:
+    /// Builds the whole working set: menus, status bar, the six starting
+    /// bodies at time 0, the view (origin 0) and the stopped clock.
+    MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
+            long style = wxDEFAULT_FRAME_STYLE);
+    ~MyFrame() override;
+
+    /// The universe the window shows and steps; owned by the frame.
+    univers* GetUnivers() const { return punivers.get(); }
+    /// The plane view (a child window, destroyed with the frame).
+    view2DWindow* GetView() const { return view2D; }
+    /// True while the clock's timer runs continuously.
+    bool IsRunning() const { return m_running; }
+    /// The clock's timer; owned by the frame.
+    const wxTimer& GetTimer() const { return *m_timer; }
+    /// Simulated seconds per tick.
+    float GetTimeStep() const { return deltat; }
+
+    /// Shows a file dialog modally; gives the chosen full path, or an empty
+    /// string when the user cancelled.
+    using FileDialogRunner = std::function<wxString(wxFileDialog& dialog)>;
+    /// Replaces how Open and Save run their file dialog (tests answer for the
+    /// user here: the native dialog's path cannot be set without showing it).
+    void SetFileDialogRunner(FileDialogRunner runner) { runFileDialog = std::move(runner); }
+
+private:
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnList(wxCommandEvent& event);
+    void OnTimeStart(wxCommandEvent& event);
+    void OnTimeStop(wxCommandEvent& event);
+    void OnTimeStep(wxCommandEvent& event);
+    void OnTimeAcc(wxCommandEvent& event);
+    void OnTimeDec(wxCommandEvent& event);
+    void OnAddObject(wxCommandEvent& event);
+    void OnRemoveObject(wxCommandEvent& event);
+    void OnZoom(wxCommandEvent& event);
+    void OnUnZoom(wxCommandEvent& event);
+    void OnChangeOrigin(wxCommandEvent& event);
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void Resize();
+
+    void BuildMenuBar();
+    void InstallBareKeyAccelerators();
+    void StopClock();
+    void Tick();
+    void RepaintView();
+
+    std::unique_ptr<univers> punivers;
+    std::unique_ptr<wxTimer> m_timer;
+    wxBoxSizer* sizerTop = nullptr;  // owned by the frame through SetSizer
+    view2DWindow* view2D = nullptr;  // child window
+    bool m_running = false;
+    long m_interval = 150;           // ms between ticks
+    float deltat = 150.0f;           // simulated s per tick
+    FileDialogRunner runFileDialog;  // Open and Save ask for their file through this
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif // PELASTRUM_PELASTRUM_H

@@ -1,0 +1,42 @@
+#ifndef PELASTRUM_FRAMEPAINTER_H
+#define PELASTRUM_FRAMEPAINTER_H
+
+#include <wx/gdicmn.h>
+
+#include "univArray.h"
+#include "univers.h"
+
+class wxDC;
+
+/// What a frame of the plane view is drawn with, besides the universe and its
+/// history.
+struct ViewSettings
+{
+    /// Scale of positions and radii, pixels per metre (2e-6: one pixel is 500 km).
+    float zoom = 2e-6f;
+    /// Scale of velocity vectors, pixels per (m/s) (0.05: one pixel is 20 m/s).
+    float vectorzoom = 0.05f;
+    /// Index of the body drawn at the centre. Any value is accepted; a
+    /// universe or snapshot that has no body with this index draws nothing.
+    int systemOrigin = 0;
+    /// Draw the trails: one dot per snapshot and body.
+    bool showTrace = true;
+    /// Draw each body's velocity as a line from its centre.
+    bool showVectors = false;
+    /// Draw the read-out of the origin index and the simulated time.
+    bool showInfo = true;
+};
+
+/// Paints one whole frame onto dc: white background, the trails of every
+/// snapshot in history (each around its own origin body), the bodies of
+/// universe, the optional velocity vectors and the read-out, in that order.
+///
+/// size is the area to fill, in pixels, from the top-left corner; pass the
+/// window's client size (a buffered paint context may be larger than the
+/// window). universe may be null: it then counts as empty, at time 0 s.
+/// Nothing is owned or kept; the device origin of dc is left at (0, 0).
+/// Call on the GUI thread only.
+void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const univArray& history,
+                const ViewSettings& settings);
+
+#endif // PELASTRUM_FRAMEPAINTER_H

@@ -1,0 +1,4 @@
+// Entry point of the desktop program.
+#include "Pelastrum.h"
+
+wxIMPLEMENT_APP(MyApp);

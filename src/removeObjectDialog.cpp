@@ -1,0 +1,81 @@
+#include "removeObjectDialog.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "Pelastrum.h"
+
+wxBEGIN_EVENT_TABLE(removeObjectDialog, wxDialog)
+    EVT_CHECKBOX(wxID_ANY, removeObjectDialog::OnCheckClick)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+const int kMaxBoxIndex = 10; // boxes exist for bodies 0 to 10 only
+}
+
+removeObjectDialog::removeObjectDialog(wxWindow* parent, univers* universe)
+    : wxDialog(parent, wxID_ANY, "Remove Object Dialog", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE),
+      univ(universe)
+{
+    const wxString msg = wxString::Format(
+        _("You can remove %d Object(s) :\n( Click on checkbox or cancel)\n"), univ->GetSystemNumber());
+
+    wxBoxSizer* sizerTop = new wxBoxSizer(wxVERTICAL);
+    sizerTop->Add(new wxStaticText(this, 5999, msg, wxDefaultPosition, wxDefaultSize, 0), 0,
+                  wxALIGN_CENTER | wxALL, 5);
+
+    wxCheckBox** boxes[] = {&check0, &check1, &check2, &check3, &check4, &check5,
+                            &check6, &check7, &check8, &check9, &check10};
+    for (int i = 0; i < univ->GetSystemNumber() && i <= kMaxBoxIndex; ++i)
+    {
+        const wxString description = wxString::Format(_("Object %d"), i);
+        *boxes[i] = new wxCheckBox(this, wxID_ANY, description, wxDefaultPosition, wxDefaultSize, 0);
+        sizerTop->Add(*boxes[i], 0, wxALL, 5);
+    }
+
+    wxButton* btnCancel = new wxButton(this, wxID_CANCEL, "&Cancel");
+    sizerTop->Add(btnCancel, 20, wxALIGN_CENTER | wxALL, 5);
+
+    SetSizer(sizerTop);
+    sizerTop->SetSizeHints(this);
+    sizerTop->Fit(this);
+
+    btnCancel->SetFocus();
+    btnCancel->SetDefault();
+}
+
+wxCheckBox* removeObjectDialog::Box(int index) const
+{
+    wxCheckBox* const boxes[] = {check0, check1, check2, check3, check4, check5,
+                                 check6, check7, check8, check9, check10};
+    return index >= 0 && index <= kMaxBoxIndex ? boxes[index] : nullptr;
+}
+
+void removeObjectDialog::OnCheckClick(wxCommandEvent& event)
+{
+    // Ticks may have run while the dialog was open, so the table is read
+    // again on every pass; boxes exist only for indices that were there at
+    // construction (a null box is passed over).
+    for (int i = 0; i < univ->GetSystemNumber(); ++i)
+    {
+        wxCheckBox* box = Box(i);
+        if (box != nullptr && box->GetValue())
+            univ->RemoveSystem(i);
+    }
+    Close();
+    event.Skip();
+}
+
+void MyFrame::OnRemoveObject(wxCommandEvent& /*event*/)
+{
+    {
+        removeObjectDialog dialog(this, punivers.get());
+        dialog.ShowModal();
+    }
+    view2D->ClearCache();
+    view2D->SetSystemOrigin(0);
+    RepaintView();
+}

@@ -1,0 +1,199 @@
+#include "gui/shellFixture.h"
+
+#include <wx/ffile.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/statusbr.h>
+
+#include "startingUniverse.h"
+#include "support/modelSupport.h"
+
+using testsupport::FirstDifference;
+
+namespace
+{
+wxString ReadAll(const wxString& path)
+{
+    wxString text;
+    wxFFile(path, "rb").ReadAll(&text, wxConvISO8859_1);
+    return text;
+}
+
+void WriteAll(const wxString& path, const wxString& text)
+{
+    wxFFile(path, "wb").Write(text, wxConvISO8859_1);
+}
+
+const char kTwoBodies[] = "// header\n\nObject 0\nMass = 1.000000e+24 kg\nRadius = 1.000000e+06 m\n"
+                          "X = 1.000000e+07 m\nY = 0.000000e+00 m\nVX = 0.000000e+00 m/s\n"
+                          "VY = 1.000000e+03 m/s\nR = 1\nG = 2\nB = 3\n\n"
+                          "Object 1\nMass = 2.000000e+24 kg\nRadius = 1.000000e+06 m\n"
+                          "X = 0.000000e+00 m\nY = 0.000000e+00 m\nVX = 0.000000e+00 m/s\n"
+                          "VY = 0.000000e+00 m/s\nR = 4\nG = 5\nB = 6\n\n";
+} // namespace
+
+/// Open and Save against files in a fresh temporary folder.
+class FileCommandTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // The native dialog still goes through the modal hook; its answer
+        // (OK or Cancel) decides whether the path the test chose is used.
+        frame->SetFileDialogRunner([this](wxFileDialog& dialog) {
+            return dialog.ShowModal() == wxID_OK ? answer : wxString();
+        });
+        dir = wxFileName::CreateTempFileName("pelastrum-test");
+        wxRemoveFile(dir);
+        ASSERT_TRUE(wxFileName::Mkdir(dir));
+    }
+    void TearDown() override
+    {
+        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        ShellTest::TearDown();
+    }
+    wxString Path(const wxString& name) const { return dir + "/" + name; }
+    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
+
+    // Puts trails in the history, moves the origin and leaves the clock running.
+    void RunAWhile()
+    {
+        Command(ID_CHANGE_ORIGIN);
+        Command(ID_TIME_START);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
+    }
+
+    /// Runs Open or Save with path chosen in its file dialog (empty: the user
+    /// cancels), checking the dialog; then expects the message box, if any.
+    void Choose(int command, const wxString& path)
+    {
+        answer = path;
+        wxTEST_DIALOG(Command(command), FileDialogFor(command, path));
+    }
+    void Choose(int command, const wxString& path, const ExpectMessage& message)
+    {
+        answer = path;
+        wxTEST_DIALOG(Command(command), FileDialogFor(command, path), message);
+    }
+
+    static Drive<wxFileDialog> FileDialogFor(int command, const wxString& path)
+    {
+        const bool open = command == ID_OPEN;
+        return Drive<wxFileDialog>([open, path](wxFileDialog* dlg) {
+            EXPECT_EQ(dlg->GetMessage(), open ? "Open a pelastrum file" : "Save a pelastrum file");
+            EXPECT_EQ(dlg->GetWildcard(), "Pelastrum Files(*.plm)|*.plm|All files(*.*)|*.*");
+            EXPECT_EQ(dlg->HasFlag(wxFD_OPEN), open);
+            EXPECT_EQ(dlg->HasFlag(wxFD_SAVE), !open);
+            EXPECT_EQ(dlg->HasFlag(wxFD_OVERWRITE_PROMPT), !open);
+            return path.empty() ? wxID_CANCEL : wxID_OK;
+        });
+    }
+
+    wxString dir;
+    wxString answer; // the path the user "chose" in the next file dialog
+};
+
+TEST_F(FileCommandTest, CancelledOpenStillPausesAndClearsTheTrails)
+{
+    RunAWhile();
+    const univers before = Universe();
+    Choose(ID_OPEN, wxEmptyString);
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetTimer().IsRunning());
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+    EXPECT_EQ(Status(), "Welcome to Pelastrum!");
+}
+
+TEST_F(FileCommandTest, OpenReplacesTheUniverseAndStaysPaused)
+{
+    WriteAll(Path("two.plm"), kTwoBodies);
+    RunAWhile();
+    Choose(ID_OPEN, Path("two.plm"));
+    EXPECT_FALSE(frame->IsRunning());
+    ASSERT_EQ(Universe().GetSystemNumber(), 2);
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 0.0f);
+    EXPECT_EQ(Universe().GetSystem(1).GetMass(), 2e24f);
+    EXPECT_EQ(Universe().GetSystem(0).GetBlue(), 3);
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+    EXPECT_EQ(Status(), Path("two.plm"));
+}
+
+TEST_F(FileCommandTest, OpenOfAnUnreadableFileKeepsEverythingAndSaysWhy)
+{
+    Command(ID_TIME_STEP);
+    Command(ID_CHANGE_ORIGIN);
+    const univers before = Universe();
+    for (const wxString& bad : {Path("missing.plm"), dir})
+    {
+        Choose(ID_OPEN, bad,
+           ExpectMessage("Cannot open the file " + bad + "\n", wxID_OK,
+                                    ExpectMessage::Match::Start, "Open"));
+        EXPECT_EQ(FirstDifference(Universe(), before), "") << bad;
+        EXPECT_EQ(View().GetHistory().GetCount(), 1u);
+        EXPECT_EQ(View().GetSystemOrigin(), 1);
+        EXPECT_EQ(Status(), "Welcome to Pelastrum!");
+    }
+}
+
+TEST_F(FileCommandTest, OpenTellsHowManyBlocksWereLeftOut)
+{
+    wxString text = kTwoBodies;
+    text.Replace("Mass = 2.000000e+24 kg", "Mass = heavy kg");
+    WriteAll(Path("one-bad.plm"), text);
+    Choose(ID_OPEN, Path("one-bad.plm"),
+           ExpectMessage("1 object(s) in this file could not be read and were left out.",
+                                wxID_OK, ExpectMessage::Match::Whole, "Open"));
+    EXPECT_EQ(Universe().GetSystemNumber(), 1);
+    EXPECT_EQ(Status(), Path("one-bad.plm"));
+}
+
+TEST_F(FileCommandTest, SaveAddsTheExtensionAndResumesARunningClock)
+{
+    RunAWhile();
+    Choose(ID_SAVE, Path("orbit"));
+    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetTimer().IsRunning());
+    EXPECT_EQ(Status(), Path("orbit.plm"));
+    EXPECT_TRUE(ReadAll(Path("orbit.plm")).StartsWith("// Pelastrum save file\n"));
+    EXPECT_GT(View().GetHistory().GetCount(), 0u) << "saving leaves the trails";
+
+    Choose(ID_SAVE, wxEmptyString);
+    EXPECT_TRUE(frame->IsRunning());
+
+    Command(ID_TIME_STOP);
+    Choose(ID_SAVE, Path("paused.plm"));
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_TRUE(wxFileExists(Path("paused.plm")));
+}
+
+TEST_F(FileCommandTest, SaveAsksBeforeReplacingTheFileItNamedItself)
+{
+    WriteAll(Path("orbit.plm"), "keep me");
+    Choose(ID_SAVE, Path("orbit"),
+           ExpectMessage(Path("orbit.plm") + " already exists.\nDo you want to replace it?",
+                                wxID_NO, ExpectMessage::Match::Whole, "Save"));
+    EXPECT_EQ(ReadAll(Path("orbit.plm")), "keep me");
+    EXPECT_EQ(Status(), "Welcome to Pelastrum!");
+
+    Choose(ID_SAVE, Path("orbit"),
+           ExpectMessage(Path("orbit.plm") + " already exists.\nDo you want to replace it?",
+                                wxID_YES));
+    EXPECT_TRUE(ReadAll(Path("orbit.plm")).StartsWith("// Pelastrum save file\n"));
+    EXPECT_EQ(Status(), Path("orbit.plm"));
+}
+
+TEST_F(FileCommandTest, FailedSaveSaysWhyAndKeepsTheStatus)
+{
+    // A folder that is a regular file stops even root.
+    WriteAll(Path("plain"), "x");
+    const wxString target = Path("plain") + "/orbit.plm";
+    Choose(ID_SAVE, target,
+           ExpectMessage("Cannot save the universe to " + target + "\n", wxID_OK,
+                                ExpectMessage::Match::Start, "Save"));
+    EXPECT_EQ(Status(), "Welcome to Pelastrum!");
+    EXPECT_EQ(ReadAll(Path("plain")), "x");
+}

@@ -1,0 +1,314 @@
+#include "gui/shellFixture.h"
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include <cfloat>
+#include <vector>
+
+#include "startingUniverse.h"
+#include "support/modelSupport.h"
+
+using testsupport::FirstDifference;
+
+TEST_F(ShellTest, OpensOnTheStartingUniverseWithTheClockStopped)
+{
+    EXPECT_EQ(frame->GetTitle(), "Pelastrum");
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Welcome to Pelastrum!");
+    univers expected;
+    AddStartingBodies(expected);
+    EXPECT_EQ(FirstDifference(Universe(), expected), "");
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+    EXPECT_EQ(frame->GetClientSize(), wxSize(600, 450));
+    EXPECT_EQ(View().GetSize(), wxSize(600, 450));
+    EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+    EXPECT_EQ(frame->GetTimer().GetId(), ID_TIMER);
+    EXPECT_EQ(View().GetId(), ID_VIEW2D);
+
+    guitest::PumpFor(400); // well over two periods of the clock
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetTimer().IsRunning());
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 0.0f);
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+}
+
+TEST_F(ShellTest, MenusMatchTheCommandTable)
+{
+    struct Row
+    {
+        const char* menu;
+        int id;
+        const char* label;
+        const char* help;
+    };
+    const int sep = wxID_SEPARATOR;
+    const Row rows[] = {
+        {"&File", ID_NEW, "&New\tCTRL-N", "Clear the whole universe"},
+        {"&File", sep, "", ""},
+        {"&File", ID_OPEN, "&Open\tCTRL-O", "Open universe"},
+        {"&File", ID_SAVE, "&Save\tCTRL-S", "Save universe"},
+        {"&File", wxID_EXIT, "E&xit\tCTRL-X", "Quit this program"},
+        {"&Universe", ID_ADD_OBJECT, "&Add Object\tCTRL-A", "Add new object"},
+        {"&Universe", ID_REMOVE_OBJECT, "&Remove Object(s)\tCTRL-R", "Remove object(s)"},
+        {"&Universe", sep, "", ""},
+        {"&Universe", ID_LIST_OBJECTS, "&List Object(s)\tCTRL-L", "List objects in Universe"},
+        {"&Time", ID_TIME_START, "&Run\tR", "Time will start ..."},
+        {"&Time", ID_TIME_STOP, "&Pause\tP", "Time will stop ..."},
+        {"&Time", ID_TIME_STEP, "&Step\tS", "Time step by step ..."},
+        {"&Time", sep, "", ""},
+        {"&Time", ID_TIME_ACC, "&Faster\tL", "Add More Speed "},
+        {"&Time", ID_TIME_DEC, "&Lower\tK", "Speed Down ..."},
+        {"&View", ID_ZOOM, "&Zoom\t+", "Zoom in ..."},
+        {"&View", ID_UNZOOM, "&Unzoom\t-", "Zoom out ..."},
+        {"&View", sep, "", ""},
+        {"&View", ID_CHANGE_ORIGIN, "&Change Origin\tC", "Select another system for origin"},
+        {"&Help", wxID_ABOUT, "&About...\tF1", "Show about dialog"},
+        {"&Help", wxID_HELP, "&Help\tCTRL-H", "Show help dialog"},
+    };
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<Row> seen;
+    std::vector<wxString> titles;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    {
+        titles.push_back(bar->GetMenuLabel(m));
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+            seen.push_back({nullptr, item->GetId(), nullptr, nullptr});
+    }
+    EXPECT_EQ(titles, (std::vector<wxString>{"&File", "&Universe", "&Time", "&View", "&Help"}));
+    ASSERT_EQ(seen.size(), std::size(rows));
+
+    size_t k = 0;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+        {
+            const Row& r = rows[k++];
+            SCOPED_TRACE(r.label);
+            EXPECT_EQ(bar->GetMenuLabel(m), r.menu);
+            EXPECT_EQ(item->GetId(), r.id);
+            if (r.id == sep)
+            {
+                EXPECT_TRUE(item->IsSeparator());
+                continue;
+            }
+            EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+            EXPECT_EQ(item->GetItemLabel().utf8_string(), r.label);
+            EXPECT_EQ(item->GetHelp().utf8_string(), r.help);
+        }
+    EXPECT_EQ(ID_ADD_OBJECT, 5999);
+    EXPECT_EQ(ID_VIEW2D, 6014);
+}
+
+TEST_F(ShellTest, RunTicksPauseStopsAndRunTwiceKeepsRunning)
+{
+    Command(ID_TIME_START);
+    EXPECT_TRUE(frame->IsRunning());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
+    // Each tick is one step of 150 s and one snapshot.
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 150.0f * View().GetHistory().GetCount());
+
+    Command(ID_TIME_START); // already running: nothing
+    EXPECT_TRUE(frame->GetTimer().IsRunning());
+    EXPECT_EQ(frame->GetTimer().GetInterval(), 150);
+    const size_t before = View().GetHistory().GetCount();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() > before; }));
+
+    Command(ID_TIME_STOP);
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetTimer().IsRunning());
+    const float stoppedAt = Universe().GetAbsoluteTime();
+    guitest::PumpFor(400);
+    EXPECT_EQ(Universe().GetAbsoluteTime(), stoppedAt);
+
+    Command(ID_TIME_STOP); // pause while stopped: nothing changes
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_EQ(Universe().GetAbsoluteTime(), stoppedAt);
+}
+
+TEST_F(ShellTest, StepDoesOneTickAndPausesARunningClock)
+{
+    univers expected;
+    AddStartingBodies(expected);
+    Command(ID_TIME_STEP);
+    expected.UpdateTime(150.0f);
+    EXPECT_EQ(FirstDifference(Universe(), expected), "");
+    EXPECT_EQ(View().GetHistory().GetCount(), 1u);
+    EXPECT_FALSE(frame->IsRunning());
+
+    Command(ID_TIME_START);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
+    const float t = Universe().GetAbsoluteTime();
+    const size_t n = View().GetHistory().GetCount();
+    Command(ID_TIME_STEP);
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetTimer().IsRunning());
+    EXPECT_EQ(Universe().GetAbsoluteTime(), t + 150.0f);
+    EXPECT_EQ(View().GetHistory().GetCount(), n + 1);
+    guitest::PumpFor(350);
+    EXPECT_EQ(Universe().GetAbsoluteTime(), t + 150.0f);
+}
+
+TEST_F(ShellTest, FasterAndLowerRoundTripAndStayFiniteAndNormal)
+{
+    for (int i = 0; i < 10; ++i)
+        Command(ID_TIME_ACC);
+    EXPECT_EQ(frame->GetTimeStep(), 150.0f * 1024);
+    for (int i = 0; i < 10; ++i)
+        Command(ID_TIME_DEC);
+    EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+
+    for (int i = 0; i < 300; ++i)
+        Command(ID_TIME_ACC);
+    const float top = frame->GetTimeStep();
+    EXPECT_TRUE(std::isfinite(top));
+    EXPECT_GT(top, FLT_MAX / 2) << "doubling should go as far as it can";
+
+    for (int i = 0; i < 600; ++i)
+        Command(ID_TIME_DEC);
+    const float bottom = frame->GetTimeStep();
+    EXPECT_GE(bottom, FLT_MIN);
+    EXPECT_LT(bottom, 2 * FLT_MIN) << "halving should go as far as it can";
+
+    // The step's path is exact both ways, so it comes back to 150 s.
+    int doublings = 0;
+    while (frame->GetTimeStep() < 150.0f && doublings < 400)
+    {
+        Command(ID_TIME_ACC);
+        ++doublings;
+    }
+    EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+}
+
+TEST_F(ShellTest, ChangeOriginCyclesThroughTheBodies)
+{
+    std::vector<int> seen;
+    for (int i = 0; i < 7; ++i)
+    {
+        Command(ID_CHANGE_ORIGIN);
+        seen.push_back(View().GetSystemOrigin());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
+
+    View().SetSystemOrigin(17); // past the last body
+    Command(ID_CHANGE_ORIGIN);
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+
+    for (int keep : {1, 0})
+    {
+        while (Universe().GetSystemNumber() > keep)
+            Universe().RemoveSystem(0);
+        View().SetSystemOrigin(3);
+        Command(ID_CHANGE_ORIGIN);
+        EXPECT_EQ(View().GetSystemOrigin(), 0) << keep << " bodies";
+    }
+}
+
+TEST_F(ShellTest, NewWhileRunningEmptiesAndStops)
+{
+    Command(ID_CHANGE_ORIGIN);
+    Command(ID_TIME_START);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
+    Command(ID_NEW);
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetTimer().IsRunning());
+    EXPECT_EQ(Universe().GetSystemNumber(), 0);
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 0.0f);
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+
+    // An empty universe still has a clock.
+    Command(ID_TIME_START);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Universe().GetAbsoluteTime() > 0.0f; }));
+}
+
+TEST_F(ShellTest, ZoomAndOriginChangesKeepTheTrails)
+{
+    for (int i = 0; i < 3; ++i)
+        Command(ID_TIME_STEP);
+    const float zoom = View().GetZoom();
+    Command(ID_ZOOM);
+    EXPECT_EQ(View().GetZoom(), 2 * zoom);
+    Command(ID_UNZOOM);
+    Command(ID_UNZOOM);
+    EXPECT_EQ(View().GetZoom(), zoom / 2);
+    Command(ID_CHANGE_ORIGIN);
+    EXPECT_EQ(View().GetHistory().GetCount(), 3u);
+}
+
+TEST_F(ShellTest, ViewFollowsTheWindowSizeButNotBelowItsStart)
+{
+    frame->SetClientSize(800, 600);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetSize() == wxSize(800, 600); }));
+    frame->SetClientSize(300, 200);
+    guitest::PumpFor(100);
+    EXPECT_GE(frame->GetClientSize().x, 600);
+    EXPECT_GE(frame->GetClientSize().y, 450);
+    EXPECT_EQ(View().GetSize(), frame->GetClientSize());
+}
+
+TEST_F(ShellTest, AboutAndHelpShowTheirTexts)
+{
+    wxTEST_DIALOG(Command(wxID_ABOUT),
+                  ExpectMessage("Welcome to Pelastrum\n\nThe pelastrum game\n\nWritten by QUERNAL "
+                                "Tobin\nBuild on wxWidget 2.8.x"));
+    wxTEST_DIALOG(Command(wxID_HELP),
+                  ExpectMessage("Welcome to Pelastrum help\n\nIn Pelastrum, you can test some aspect "
+                                "of gravity law.\nBuild Objects with real position,radius, speed "
+                                "and mass.\n\nPress key :\nR to run simulation.\nP to pause it.\n+ "
+                                "to zoom\n- to unzoom\nCtrl-L to List Objects"));
+}
+
+// Keys as a person types them, with the view focused: the bare letters and
+// + / - must reach the commands too.
+TEST_F(ShellTest, KeysDriveTheCommandsWithTheViewFocused)
+{
+    View().SetFocus();
+    guitest::PumpFor(50);
+    wxUIActionSimulator sim;
+    auto press = [&](int key, int mods = wxMOD_NONE) {
+        sim.Char(key, mods);
+        guitest::PumpFor(60);
+    };
+
+    press('s');
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 150.0f);
+    press('r');
+    EXPECT_TRUE(frame->IsRunning());
+    press('p');
+    EXPECT_FALSE(frame->IsRunning());
+
+    const float zoom = View().GetZoom();
+    press('=', wxMOD_SHIFT); // "+"
+    EXPECT_EQ(View().GetZoom(), 2 * zoom);
+    press('-');
+    EXPECT_EQ(View().GetZoom(), zoom);
+    press('c');
+    EXPECT_EQ(View().GetSystemOrigin(), 1);
+    press('l');
+    EXPECT_EQ(frame->GetTimeStep(), 300.0f);
+    press('k');
+    EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+    press('n', wxMOD_CONTROL);
+    EXPECT_EQ(Universe().GetSystemNumber(), 0);
+}
+
+TEST(SaveName, PlmIsAddedUnlessTheFileNameHasIt)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"/tmp/orbit", "/tmp/orbit.plm"},
+        {"/tmp/orbit.plm", "/tmp/orbit.plm"},
+        {"/tmp/orbit.PLM", "/tmp/orbit.PLM.plm"},
+        {"/tmp/runs.plm/orbit", "/tmp/runs.plm/orbit.plm"},
+        {"/tmp/my.plm.old", "/tmp/my.plm.old"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithPlmExtension(c.chosen), c.saved) << c.chosen;
+}

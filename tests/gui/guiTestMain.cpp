@@ -1,0 +1,54 @@
+// Test runner for the windows: starts the toolkit on the display (run it
+// under xvfb-run -a), turns toolkit assertions into test failures, and keeps
+// log messages on stderr instead of in pop-up dialogs.
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+
+#include "gui/guiTestSupport.h"
+
+namespace
+{
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "toolkit assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
+        << msg.utf8_string();
+}
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS(); // test discovery needs no display
+
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "cannot open a display: run under xvfb-run -a\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxSetAssertHandler(FailOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    const int result = RUN_ALL_TESTS();
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,359 @@
+#include "gui/shellFixture.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <vector>
+
+#include "addObjectDialog.h"
+#include "listObjectDialog.h"
+#include "removeObjectDialog.h"
+#include "startingUniverse.h"
+#include "support/modelSupport.h"
+
+using testsupport::FirstDifference;
+
+namespace
+{
+/// Every descendant of w of type T, in creation order.
+template <class T>
+std::vector<T*> Find(wxWindow* w)
+{
+    std::vector<T*> out;
+    for (wxWindow* child : w->GetChildren())
+    {
+        if (T* t = dynamic_cast<T*>(child))
+            out.push_back(t);
+        for (T* t : Find<T>(child))
+            out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<wxString> Labels(const std::vector<wxStaticText*>& texts)
+{
+    std::vector<wxString> out;
+    for (wxStaticText* t : texts)
+        out.push_back(t->GetLabel());
+    return out;
+}
+
+wxButton* ButtonLabelled(wxWindow* dlg, const wxString& label)
+{
+    for (wxButton* b : Find<wxButton>(dlg))
+        if (b->GetLabel() == label)
+            return b;
+    ADD_FAILURE() << "no button " << label.utf8_string();
+    return nullptr;
+}
+
+void Click(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+void Check(wxCheckBox* box)
+{
+    box->SetValue(true);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(1);
+    box->ProcessWindowEvent(event);
+}
+
+univers Tagged(int n)
+{
+    univers u;
+    for (int i = 0; i < n; ++i)
+        u.AddSystem(systeme(float(i), 0, 0, 0, 1, 1));
+    return u;
+}
+
+std::vector<float> Tags(const univers& u)
+{
+    std::vector<float> out;
+    for (int i = 0; i < u.GetSystemNumber(); ++i)
+        out.push_back(u.GetSystem(i).GetX());
+    return out;
+}
+
+// Fills the six fields in the order mass, radius, x, y, vx, vy.
+void Fill(addObjectDialog* dlg, const std::vector<wxString>& values)
+{
+    const std::vector<wxTextCtrl*> fields = Find<wxTextCtrl>(dlg);
+    ASSERT_EQ(fields.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        fields[i]->SetValue(values[i]);
+}
+} // namespace
+
+using ObjectDialogTest = ShellTest;
+
+TEST_F(ObjectDialogTest, AddShowsTheNextNumberAndItsLayout)
+{
+    for (int count : {0, 3})
+    {
+        Universe() = Tagged(count);
+        wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                          EXPECT_EQ(dlg->GetTitle(), "Add Object Dialog");
+                          const std::vector<wxString> expected = {
+                              wxString::Format("Create Object : %d", count + 1),
+                              "Mass M = ", "kg ; ", "Radius R = ", "m",
+                              "Position x = ", "m ; ", "Position y = ", "m",
+                              "Vitesse x = ", "m/s ; ", "Vitesse y = ", "m/s"};
+                          EXPECT_EQ(Labels(Find<wxStaticText>(dlg)), expected);
+                          const std::vector<wxButton*> buttons = Find<wxButton>(dlg);
+                          EXPECT_EQ(buttons.size(), 2u);
+                          EXPECT_EQ(buttons[0]->GetLabel(), "&Cancel");
+                          EXPECT_EQ(buttons[0]->GetId(), wxID_CANCEL);
+                          EXPECT_EQ(buttons[1]->GetLabel(), "Create &Object");
+                          EXPECT_EQ(dlg->GetDefaultItem(), buttons[1]);
+                          for (wxTextCtrl* f : Find<wxTextCtrl>(dlg))
+                              EXPECT_EQ(f->GetSize().x, 80);
+                          return wxID_CANCEL;
+                      }));
+        EXPECT_EQ(Universe().GetSystemNumber(), count);
+    }
+}
+
+TEST_F(ObjectDialogTest, AddRefusesBadFieldsThenAddsTheCorrectedBody)
+{
+    const univers before = Universe();
+    // One bad field among five good ones; "nan", "inf" and values beyond the
+    // float range are refused like text that is not a number.
+    const wxString bad[] = {"", "12kg", "nan", "inf", "-inf", "1e39", "1e400", "0x"};
+    for (const wxString& b : bad)
+    {
+        wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                          Fill(dlg, {"5.97e24", "6.4e6", "0", b, "0", "0"});
+                          Click(ButtonLabelled(dlg, "Create &Object"));
+                          EXPECT_EQ(Find<wxTextCtrl>(dlg)[3]->GetValue(), b) << "fields are kept";
+                          return wxID_CANCEL;
+                      }),
+                      ExpectMessage("Bad parameters", wxID_OK, ExpectMessage::Match::Whole,
+                                    "Message"));
+        EXPECT_EQ(FirstDifference(Universe(), before), "") << b.utf8_string();
+    }
+
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      wxButton* create = ButtonLabelled(dlg, "Create &Object");
+                      Click(create); // every field empty
+                      EXPECT_EQ(Universe().GetSystemNumber(), 6);
+                      Fill(dlg, {"5.97e24", "6.4e6", "1e7", "-2.5e6", "100", "-3000.5"});
+                      Click(create);
+                      return wxID_CANCEL;
+                  }),
+                  ExpectMessage("Bad parameters"));
+    ASSERT_EQ(Universe().GetSystemNumber(), 7);
+    EXPECT_EQ(FirstDifference(Universe().GetSystem(6),
+                              systeme(1e7f, -2.5e6f, 100.0f, -3000.5f, 5.97e24f, 6.4e6f)),
+              "");
+}
+
+TEST_F(ObjectDialogTest, AddAcceptsZeroAndNegativeMass)
+{
+    for (const char* mass : {"0", "-1e20"})
+    {
+        wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                          Fill(dlg, {mass, "-1", "0", "0", "0", "0"});
+                          Click(ButtonLabelled(dlg, "Create &Object"));
+                          return wxID_CANCEL;
+                      }));
+    }
+    ASSERT_EQ(Universe().GetSystemNumber(), 8);
+    EXPECT_EQ(Universe().GetSystem(6).GetMass(), 0.0f);
+    EXPECT_EQ(Universe().GetSystem(7).GetMass(), -1e20f);
+    EXPECT_EQ(Universe().GetSystem(7).GetRadius(), -1.0f);
+}
+
+TEST_F(ObjectDialogTest, AddCancelledChangesNothing)
+{
+    const univers before = Universe();
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      Fill(dlg, {"1", "1", "1", "1", "1", "1"});
+                      Click(ButtonLabelled(dlg, "&Cancel"));
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+}
+
+TEST_F(ObjectDialogTest, AddWhileRunningKeepsTickingAndRestartsTheTrails)
+{
+    Command(ID_TIME_START);
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      const float t = Universe().GetAbsoluteTime();
+                      EXPECT_TRUE(guitest::PumpUntil(
+                          [&] { return Universe().GetAbsoluteTime() >= t + 300.0f; }));
+                      Fill(dlg, {"1", "1", "3e7", "0", "0", "0"});
+                      Click(ButtonLabelled(dlg, "Create &Object"));
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_EQ(Universe().GetSystemNumber(), 7);
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+}
+
+TEST_F(ObjectDialogTest, ListShowsEveryBodyWithItsColourAndValues)
+{
+    Universe().AddSystem(systeme(1, 2, 3, 4, 1, 5)); // body 6, black
+    wxTEST_DIALOG(Command(ID_LIST_OBJECTS), Drive<listObjectDialog>([&](listObjectDialog* dlg) {
+                      EXPECT_EQ(dlg->GetTitle(), "List object(s)");
+                      const std::vector<wxStaticText*> texts = Find<wxStaticText>(dlg);
+                      EXPECT_EQ(texts.size(), 1u + 7 * 3);
+                      if (texts.size() != 1u + 7 * 3)
+                          return wxID_CANCEL;
+                      EXPECT_EQ(texts[0]->GetLabel(),
+                                "In the current Universe\nThere are 7 Object(s) : \n\n");
+                      for (int i = 0; i < 7; ++i)
+                      {
+                          const systeme b = Universe().GetSystem(i);
+                          wxStaticText* swatch = texts[1 + 3 * i];
+                          EXPECT_EQ(swatch->GetLabel(), "       ");
+                          EXPECT_EQ(swatch->GetBackgroundColour(),
+                                    wxColour(b.GetRed(), b.GetGreen(), b.GetBlue()));
+                          EXPECT_EQ(texts[2 + 3 * i]->GetLabel(),
+                                    wxString::Format("   Object %d :", i));
+                      }
+                      EXPECT_EQ(texts[21]->GetLabel(),
+                                "Mass = 1.000000e+00 kg; Radius = 5.000000e+00 m\n"
+                                "Position X = 1.000000e+00 m; Y = 2.000000e+00 m\n"
+                                "Speed VX = 3.000000e+00 m/s; VY = 4.000000e+00 m/s\n");
+                      wxButton* ok = ButtonLabelled(dlg, "&OK");
+                      EXPECT_EQ(ok->GetId(), wxID_CANCEL);
+                      EXPECT_EQ(dlg->GetDefaultItem(), ok);
+                      return wxID_CANCEL;
+                  }));
+}
+
+TEST_F(ObjectDialogTest, ListOfAnEmptyUniverseHasOnlyTheHeaderAndOk)
+{
+    Command(ID_NEW);
+    wxTEST_DIALOG(Command(ID_LIST_OBJECTS), Drive<listObjectDialog>([&](listObjectDialog* dlg) {
+                      EXPECT_EQ(Labels(Find<wxStaticText>(dlg)),
+                                std::vector<wxString>{
+                                    "In the current Universe\nThere are 0 Object(s) : \n\n"});
+                      EXPECT_EQ(Find<wxButton>(dlg).size(), 1u);
+                      return wxID_CANCEL;
+                  }));
+}
+
+TEST_F(ObjectDialogTest, ListOfAThousandBodiesFitsTheDisplay)
+{
+    Universe() = testsupport::RandomCloud(1000, 3);
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    wxTEST_DIALOG(Command(ID_LIST_OBJECTS), Drive<listObjectDialog>([&](listObjectDialog* dlg) {
+                      EXPECT_LE(dlg->GetSize().y, screen.height);
+                      EXPECT_EQ(Find<wxStaticText>(dlg).size(), 1u + 1000 * 3);
+                      // Every entry can be scrolled to.
+                      wxScrolledWindow* area = Find<wxScrolledWindow>(dlg).at(0);
+                      wxStaticText* last = Find<wxStaticText>(area).back();
+                      EXPECT_GE(area->GetVirtualSize().y,
+                                last->GetPosition().y + last->GetSize().y);
+                      return wxID_CANCEL;
+                  }));
+}
+
+TEST_F(ObjectDialogTest, ListPausesTheClockAndResumesIt)
+{
+    Command(ID_TIME_START);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
+    size_t history = 0;
+    wxTEST_DIALOG(Command(ID_LIST_OBJECTS), Drive<listObjectDialog>([&](listObjectDialog*) {
+                      EXPECT_FALSE(frame->GetTimer().IsRunning());
+                      const float t = Universe().GetAbsoluteTime();
+                      guitest::PumpFor(400);
+                      EXPECT_EQ(Universe().GetAbsoluteTime(), t);
+                      history = View().GetHistory().GetCount();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(View().GetHistory().GetCount(), history) << "List keeps the trails";
+    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_EQ(frame->GetTimer().GetInterval(), 150);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() > history; }));
+
+    Command(ID_TIME_STOP);
+    wxTEST_DIALOG(Command(ID_LIST_OBJECTS),
+                  Drive<listObjectDialog>([&](listObjectDialog*) { return wxID_CANCEL; }));
+    EXPECT_FALSE(frame->IsRunning());
+}
+
+TEST_F(ObjectDialogTest, RemoveTakesOutTheClickedBody)
+{
+    struct Case
+    {
+        int count, click;
+        std::vector<float> left;
+    };
+    const Case cases[] = {
+        {5, 2, {0, 1, 3, 4}},
+        {5, 4, {0, 1, 2, 3}},
+        {15, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}},
+    };
+    for (const Case& c : cases)
+    {
+        Universe() = Tagged(c.count);
+        wxTEST_DIALOG(
+            Command(ID_REMOVE_OBJECT), Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
+                EXPECT_EQ(dlg->GetTitle(), "Remove Object Dialog");
+                EXPECT_EQ(Find<wxStaticText>(dlg).at(0)->GetLabel(),
+                          wxString::Format(
+                              "You can remove %d Object(s) :\n( Click on checkbox or cancel)\n",
+                              c.count));
+                const std::vector<wxCheckBox*> boxes = Find<wxCheckBox>(dlg);
+                EXPECT_EQ(int(boxes.size()), std::min(c.count, 11));
+                for (size_t i = 0; i < boxes.size(); ++i)
+                    EXPECT_EQ(boxes[i]->GetLabel(), wxString::Format("Object %d", int(i)));
+                EXPECT_EQ(dlg->GetDefaultItem(), ButtonLabelled(dlg, "&Cancel"));
+                Check(boxes.at(size_t(c.click)));
+                return wxID_CANCEL;
+            }));
+        EXPECT_EQ(Tags(Universe()), c.left) << c.count << " bodies, click " << c.click;
+    }
+    // The next opening shows the closed-up numbering.
+    Universe() = Tagged(5);
+    Universe().RemoveSystem(2);
+    wxTEST_DIALOG(Command(ID_REMOVE_OBJECT), Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
+                      EXPECT_EQ(Find<wxCheckBox>(dlg).size(), 4u);
+                      return wxID_CANCEL;
+                  }));
+}
+
+TEST_F(ObjectDialogTest, RemoveCancelledChangesNothing)
+{
+    const univers before = Universe();
+    wxTEST_DIALOG(Command(ID_REMOVE_OBJECT), Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
+                      Click(ButtonLabelled(dlg, "&Cancel"));
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+}
+
+TEST_F(ObjectDialogTest, RemoveWhileRunningRestartsTrailsAroundBodyZero)
+{
+    Command(ID_CHANGE_ORIGIN);
+    Command(ID_CHANGE_ORIGIN);
+    Command(ID_CHANGE_ORIGIN);
+    Command(ID_CHANGE_ORIGIN);
+    Command(ID_CHANGE_ORIGIN); // origin 5, the last body
+    Command(ID_TIME_START);
+    wxTEST_DIALOG(Command(ID_REMOVE_OBJECT), Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
+                      const float t = Universe().GetAbsoluteTime();
+                      EXPECT_TRUE(guitest::PumpUntil(
+                          [&] { return Universe().GetAbsoluteTime() >= t + 300.0f; }));
+                      Check(Find<wxCheckBox>(dlg).at(5)); // the origin body itself
+                      // A tick and a paint with the origin past the end must be harmless.
+                      guitest::PumpFor(200);
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_EQ(Universe().GetSystemNumber(), 5);
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+}

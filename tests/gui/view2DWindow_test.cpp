@@ -1,0 +1,940 @@
+// The plane view: its history and settings, and the frames it paints. Frames
+// are painted through PaintFrame into a 600 x 450 memory bitmap (what OnPaint
+// does into the window's buffer) and checked pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/weakref.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framePainter.h"
+#include "gui/guiTestSupport.h"
+#include "startingUniverse.h"
+#include "support/modelSupport.h"
+#include "univArray.h"
+#include "view2DWindow.h"
+
+using testsupport::FirstDifference;
+
+namespace
+{
+constexpr int kW = 600;
+constexpr int kH = 450;
+
+struct Rgb
+{
+    unsigned char r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
+};
+
+void PrintTo(const Rgb& c, std::ostream* os)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "(%d, %d, %d)", c.r, c.g, c.b);
+    *os << buf;
+}
+
+const Rgb kWhite{255, 255, 255};
+const Rgb kBlack{0, 0, 0};
+const Rgb kBlue{0, 0, 255};
+const Rgb kRed{255, 0, 0};
+const Rgb kGreen{0, 160, 0};
+
+Rgb At(const wxImage& img, int x, int y)
+{
+    return Rgb{img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)};
+}
+
+bool IsDark(const Rgb& c)
+{
+    return c.r < 100 && c.g < 100 && c.b < 100;
+}
+
+systeme Body(float x, float y, float radius, Rgb c, float vx = 0.0f, float vy = 0.0f)
+{
+    systeme b(x, y, vx, vy, 1e20f, radius);
+    b.SetRGB(c.r, c.g, c.b);
+    return b;
+}
+
+univers UniverseOf(std::initializer_list<systeme> bodies, float time = 0.0f)
+{
+    univers u;
+    for (const systeme& b : bodies)
+        u.AddSystem(b);
+    u.SetAbsoluteTime(time);
+    return u;
+}
+
+// Paints one frame of an area of the given size into a bitmap of bitmapSize
+// (larger when a test wants to see what is drawn beyond the area), which
+// starts out mid grey so that untouched pixels show.
+wxImage Render(const univers* u, const univArray& history, const ViewSettings& s,
+               wxSize area = wxSize(kW, kH), wxSize bitmapSize = wxSize(kW, kH))
+{
+    wxBitmap bmp(bitmapSize.x, bitmapSize.y, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(wxBrush(wxColour(128, 128, 128)));
+        dc.Clear();
+        PaintFrame(dc, area, u, history, s);
+    }
+    return bmp.ConvertToImage();
+}
+
+ViewSettings NoInfo()
+{
+    ViewSettings s;
+    s.showInfo = false;
+    return s;
+}
+
+// First and last column of the run of non-white pixels through (x, y) along
+// its row, or along its column when vertical.
+std::pair<int, int> RunThrough(const wxImage& img, int x, int y, bool vertical)
+{
+    const int dx = vertical ? 0 : 1, dy = vertical ? 1 : 0;
+    int a = 0, b = 0;
+    while (x - (a + 1) * dx >= 0 && y - (a + 1) * dy >= 0 &&
+           At(img, x - (a + 1) * dx, y - (a + 1) * dy) != kWhite)
+        ++a;
+    while (x + (b + 1) * dx < img.GetWidth() && y + (b + 1) * dy < img.GetHeight() &&
+           At(img, x + (b + 1) * dx, y + (b + 1) * dy) != kWhite)
+        ++b;
+    return vertical ? std::make_pair(y - a, y + b) : std::make_pair(x - a, x + b);
+}
+
+// Checks a disc of radius r (1-pixel black outline, fill c) centred at (x, y).
+void ExpectDisc(const wxImage& img, int x, int y, int r, Rgb c)
+{
+    SCOPED_TRACE("disc at (" + std::to_string(x) + ", " + std::to_string(y) + ") r " +
+                 std::to_string(r));
+    EXPECT_EQ(At(img, x, y), c);
+    EXPECT_EQ(RunThrough(img, x, y, false), std::make_pair(x - r, x + r));
+    EXPECT_EQ(RunThrough(img, x, y, true), std::make_pair(y - r, y + r));
+    EXPECT_EQ(At(img, x - r, y), kBlack);
+    EXPECT_EQ(At(img, x + r, y), kBlack);
+    EXPECT_EQ(At(img, x, y - r), kBlack);
+    EXPECT_EQ(At(img, x, y + r), kBlack);
+}
+
+// Checks a trail dot of colour c centred at (x, y): 5 x 5 without corners.
+void ExpectDot(const wxImage& img, int x, int y, Rgb c)
+{
+    SCOPED_TRACE("dot at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+        {
+            const bool corner = (dx == -2 || dx == 2) && (dy == -2 || dy == 2);
+            EXPECT_EQ(At(img, x + dx, y + dy), corner ? kWhite : c) << dx << ", " << dy;
+        }
+}
+
+// Number of pixels in which two images of the same size differ.
+int DifferingPixels(const wxImage& a, const wxImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            n += At(a, x, y) != At(b, x, y);
+    return n;
+}
+
+// Pixels that are not white outside the read-out's box.
+int MarkedOutsideReadout(const wxImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (!(x >= kW - 150 && y >= kH - 50) && At(img, x, y) != kWhite)
+                ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// The plane mapping and the bodies
+
+struct MappingCase
+{
+    const char* what;
+    float zoom;          // px/m
+    float ox, oy;        // origin body, m
+    float x, y, radius;  // the body under test, m
+    int px, py, r;       // where it must be drawn, px
+};
+
+const MappingCase kMappingCases[] = {
+    {"right of the origin", 2e-6f, 0, 0, 4.22e7f, 0, 20, 384, 225, 3},
+    {"above the origin", 2e-6f, 0, 0, 0, 4.22e7f, 20, 300, 141, 3},
+    {"left of the origin", 2e-6f, 0, 0, -4.22e7f, 0, 20, 216, 225, 3},
+    {"below the origin", 2e-6f, 0, 0, 0, -4.22e7f, 20, 300, 309, 3},
+    {"radius 6378000 m is 12 px", 2e-6f, 0, 0, 4.22e7f, 0, 6378000, 384, 225, 12},
+    {"-1.9 px truncates to -1", 2e-6f, 0, 0, -950000, 4.22e7f, 20, 299, 141, 3},
+    {"1.9 px truncates to 1", 2e-6f, 0, 0, 950000, -4.22e7f, 20, 301, 309, 3},
+    {"zoomed in: 168.8 px", 4e-6f, 0, 0, 4.22e7f, 0, 20, 468, 225, 3},
+    {"zoomed in: radius 25.5 px", 4e-6f, 0, 0, 4.22e7f, 0, 6378000, 468, 225, 25},
+    {"zoomed out: 42.2 px, radius 6.4 px", 1e-6f, 0, 0, 4.22e7f, 0, 6378000, 342, 225, 6},
+    {"origin body away from world origin", 2e-6f, 1e7f, -3e7f, 5.22e7f, -3e7f, 20, 384, 225, 3},
+};
+
+TEST(ViewPaint, MapsWorldPositionsAndRadiiToPixels)
+{
+    for (const MappingCase& c : kMappingCases)
+    {
+        SCOPED_TRACE(c.what);
+        const univers u =
+            UniverseOf({Body(c.ox, c.oy, 20, kBlue), Body(c.x, c.y, c.radius, kRed)});
+        ViewSettings s = NoInfo();
+        s.zoom = c.zoom;
+        const wxImage img = Render(&u, univArray(), s);
+        ExpectDisc(img, 300, 225, 3, kBlue); // the origin body, at the centre
+        ExpectDisc(img, c.px, c.py, c.r, kRed);
+    }
+}
+
+TEST(ViewPaint, LaterBodiesCoverEarlierOnes)
+{
+    const univers u = UniverseOf({Body(0, 0, 20, kBlue), Body(0, 0, 20, kRed)});
+    const wxImage img = Render(&u, univArray(), NoInfo());
+    ExpectDisc(img, 300, 225, 3, kRed);
+}
+
+// Bodies drawn into the frame's pixels must be exactly the toolkit's
+// non-anti-aliased DrawEllipse(px - r, -py - r, 2r, 2r) with a black 1-pixel
+// pen, in index order, clipped at the edges; small and large discs mixed, so
+// that later small bodies lie over earlier large ones and the other way round.
+TEST(ViewPaint, BodiesMatchDrawnEllipsesPixelForPixel)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> px(-340.0f, 340.0f), py(-260.0f, 260.0f);
+    std::uniform_real_distribution<float> small(0.0f, 40.0f), medium(40.0f, 129.0f),
+        large(129.0f, 400.0f);
+    std::uniform_int_distribution<int> channel(0, 254), pick(0, 9);
+    univers u;
+    u.AddSystem(Body(1.5f, -2.5f, 7.9f, kBlue)); // the origin body, off the world origin
+    for (int i = 0; i < 150; ++i)
+    {
+        const int k = pick(rng);
+        const float radius = k < 6 ? small(rng) : k < 9 ? medium(rng) : large(rng);
+        const Rgb c{static_cast<unsigned char>(channel(rng)),
+                    static_cast<unsigned char>(channel(rng)),
+                    static_cast<unsigned char>(channel(rng))};
+        u.AddSystem(Body(px(rng), py(rng), radius, c));
+    }
+    // Last and so on top: discs centred on each edge (the device origin is
+    // (298, 222)) and on two corners, each cut in half or more.
+    const float edges[][3] = {{301, 100, 3},   {301, -40, 60},  {-298, -100, 10},
+                              {-298, 40, 90},  {100, 222, 5},   {-60, 222, 70},
+                              {-100, -227, 20}, {150, -227, 128}, {301, 222, 30},
+                              {-298, -227, 8}};
+    for (const auto& e : edges)
+        u.AddSystem(Body(e[0], e[1], e[2], kGreen));
+    ViewSettings settings = NoInfo();
+    settings.zoom = 1.0f; // world metres are pixels
+    const wxImage painted = Render(&u, univArray(), settings);
+
+    wxBitmap bmp(kW, kH, 24);
+    {
+        wxMemoryDC dc(bmp);
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        dc.SetPen(*wxWHITE_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, 0, kW, kH);
+        const float zoom = settings.zoom;
+        const systeme o = u.GetSystem(0);
+        dc.SetDeviceOrigin(static_cast<int>(kW / 2 - o.GetX() * zoom),
+                           static_cast<int>(o.GetY() * zoom + kH / 2));
+        dc.SetPen(wxPen(*wxBLACK, 1));
+        for (int i = 0; i < u.GetSystemNumber(); ++i)
+        {
+            const systeme b = u.GetSystem(i);
+            dc.SetBrush(wxBrush(wxColour(b.GetRed(), b.GetGreen(), b.GetBlue())));
+            const int x = static_cast<int>(b.GetX() * zoom);
+            const int y = static_cast<int>(b.GetY() * zoom);
+            int r = static_cast<int>(b.GetRadius() * zoom);
+            if (r <= 3)
+                r = 3;
+            dc.DrawEllipse(x - r, -y - r, 2 * r, 2 * r);
+        }
+    }
+    EXPECT_EQ(DifferingPixels(painted, bmp.ConvertToImage()), 0);
+    EXPECT_GT(MarkedOutsideReadout(painted), kW * kH / 2); // the discs are really there
+}
+
+// ---------------------------------------------------------------------------
+// Trails
+
+// Each snapshot's dots are placed around its own origin body; with origin 1
+// the dots of body 1 all fall on the centre.
+TEST(ViewPaint, TrailDotsFollowEachSnapshotsOwnOriginBody)
+{
+    univArray history;
+    history.Add(UniverseOf({Body(0, 0, 20, kBlue), Body(4.22e7f, 0, 20, kRed)}));
+    history.Add(UniverseOf({Body(2e7f, 0, 20, kBlue), Body(2e7f, 4.22e7f, 20, kRed)}));
+    history.Add(
+        UniverseOf({Body(-2.025e7f, 1.025e7f, 20, kBlue), Body(-6.245e7f, 1.025e7f, 20, kRed)}));
+
+    struct Dot
+    {
+        int x, y;
+        Rgb c;
+    };
+    struct Case
+    {
+        int origin;
+        float zoom;
+        std::vector<Dot> dots;
+        int marked; // pixels not white
+    };
+    const Case cases[] = {
+        // Around body 0: body 1 at +84 px, then +84 px up, then -84 px.
+        {0, 2e-6f, {{300, 225, kBlue}, {384, 225, kRed}, {300, 141, kRed}, {216, 225, kRed}}, 84},
+        // Zoomed in, distances double before truncation: 168.8 px.
+        {0, 4e-6f, {{300, 225, kBlue}, {468, 225, kRed}, {300, 57, kRed}, {132, 225, kRed}}, 84},
+        // Around body 1: its dots collapse onto the centre, to within the
+        // pixel that truncation costs (the first at trunc(300 - 84.4) + 84),
+        // and body 0's are placed around it.
+        {1, 2e-6f, {{215, 225, kBlue}, {300, 309, kBlue}, {384, 225, kBlue}}, 3 * 21 + 26},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("origin " + std::to_string(c.origin) + " zoom " + std::to_string(c.zoom));
+        ViewSettings s = NoInfo();
+        s.systemOrigin = c.origin;
+        s.zoom = c.zoom;
+        const wxImage img = Render(nullptr, history, s);
+        for (const Dot& d : c.dots)
+            ExpectDot(img, d.x, d.y, d.c);
+        EXPECT_EQ(MarkedOutsideReadout(img), c.marked);
+        if (c.origin == 1)
+        {
+            EXPECT_EQ(RunThrough(img, 300, 225, false), std::make_pair(297, 302));
+            EXPECT_EQ(At(img, 300, 225), kRed);
+        }
+    }
+}
+
+TEST(ViewPaint, TrailsLieUnderTheBodiesAndCanBeSwitchedOff)
+{
+    univers u = UniverseOf({Body(0, 0, 20, kBlue), Body(4.22e7f, 0, 20, kRed)});
+    univArray history;
+    history.Add(u);
+    ViewSettings s = NoInfo();
+    const wxImage withTrace = Render(&u, history, s);
+    // The newest dots are hidden by the discs drawn over them.
+    ExpectDisc(withTrace, 300, 225, 3, kBlue);
+    ExpectDisc(withTrace, 384, 225, 3, kRed);
+    s.showTrace = false;
+    EXPECT_EQ(DifferingPixels(withTrace, Render(&u, history, s)), 0);
+
+    // An older dot away from the bodies shows only with the switch on.
+    history.Add(UniverseOf({Body(0, 0, 20, kBlue), Body(0, 4.22e7f, 20, kRed)}));
+    EXPECT_EQ(At(Render(&u, history, s), 300, 141), kWhite);
+    s.showTrace = true;
+    ExpectDot(Render(&u, history, s), 300, 141, kRed);
+}
+
+// The stamped dots must be exactly what DrawEllipse(px - 2, -py - 2, 4, 4)
+// with a 1-pixel pen and a brush of the body's colour draws without
+// anti-aliasing, around each snapshot's origin, in order, and clipped at
+// every edge of the area.
+TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> px(-306.0f, 306.0f), py(-231.0f, 231.0f);
+    std::uniform_real_distribution<float> originPos(-3.0f, 3.0f);
+    std::uniform_int_distribution<int> channel(0, 255);
+
+    univArray history;
+    for (int s = 0; s < 40; ++s)
+    {
+        univers u;
+        // The origin body moves a little from snapshot to snapshot, with
+        // fractions, so that each snapshot has its own device origin.
+        u.AddSystem(Body(originPos(rng), originPos(rng), 1, kBlue));
+        for (int i = 0; i < 60; ++i)
+        {
+            const Rgb c{static_cast<unsigned char>(channel(rng)),
+                        static_cast<unsigned char>(channel(rng)),
+                        static_cast<unsigned char>(channel(rng))};
+            u.AddSystem(Body(px(rng), py(rng), 1, c));
+        }
+        // A dot on every edge and corner, half outside.
+        const float edges[][2] = {{-300, 0}, {299, 0}, {0, 225}, {0, -224}, {-301, 226},
+                                  {300, -225}, {-302, -226}, {301, 227}};
+        for (const auto& e : edges)
+            u.AddSystem(Body(e[0], e[1], 1, kGreen));
+        history.Add(u);
+    }
+
+    ViewSettings settings = NoInfo();
+    settings.zoom = 1.0f; // world metres are pixels
+    const wxImage stamped = Render(nullptr, history, settings);
+
+    wxBitmap bmp(kW, kH, 24);
+    {
+        wxMemoryDC dc(bmp);
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        dc.SetPen(*wxWHITE_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, 0, kW, kH);
+        const float zoom = settings.zoom;
+        const float cx = kW / 2, cy = kH / 2;
+        for (std::size_t s = 0; s < history.GetCount(); ++s)
+        {
+            const univers& u = history[s];
+            const systeme o = u.GetSystem(0);
+            dc.SetDeviceOrigin(static_cast<int>(cx - o.GetX() * zoom),
+                               static_cast<int>(o.GetY() * zoom + cy));
+            for (int i = 0; i < u.GetSystemNumber(); ++i)
+            {
+                const systeme b = u.GetSystem(i);
+                const wxColour c(b.GetRed(), b.GetGreen(), b.GetBlue());
+                dc.SetBrush(wxBrush(c));
+                dc.SetPen(wxPen(c, 1));
+                dc.DrawEllipse(static_cast<int>(b.GetX() * zoom) - 2,
+                               -static_cast<int>(b.GetY() * zoom) - 2, 4, 4);
+            }
+        }
+    }
+    const wxImage drawn = bmp.ConvertToImage();
+    EXPECT_EQ(DifferingPixels(stamped, drawn), 0);
+    EXPECT_GT(MarkedOutsideReadout(stamped), 30000); // the dots are really there
+    int onEdges = 0;
+    for (int x = 0; x < kW; ++x)
+        onEdges += (At(stamped, x, 0) != kWhite) + (At(stamped, x, kH - 1) != kWhite);
+    for (int y = 0; y < kH; ++y)
+        onEdges += (At(stamped, 0, y) != kWhite) + (At(stamped, kW - 1, y) != kWhite);
+    EXPECT_GT(onEdges, 100);
+}
+
+// ---------------------------------------------------------------------------
+// The read-out
+
+// Dark pixels per band: the first line from (w - 150, h - 50), the second
+// from (w - 150, h - 25).
+struct ReadoutInk
+{
+    int line1 = 0, line2 = 0, elsewhere = 0, leftmost = INT_MAX;
+};
+
+ReadoutInk InkOf(const wxImage& img)
+{
+    ReadoutInk ink;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+        {
+            if (!IsDark(At(img, x, y)))
+                continue;
+            if (x >= 450 && x < 600 && y >= 400 && y < 425)
+                ++ink.line1;
+            else if (x >= 450 && x < 600 && y >= 425 && y < 450)
+                ++ink.line2;
+            else
+                ++ink.elsewhere;
+            ink.leftmost = std::min(ink.leftmost, x);
+        }
+    return ink;
+}
+
+TEST(ViewPaint, EmptyUniverseShowsWhiteAndTheReadoutOnly)
+{
+    const univers empty;
+    const wxImage img = Render(&empty, univArray(), ViewSettings());
+    EXPECT_EQ(MarkedOutsideReadout(img), 0);
+    const ReadoutInk ink = InkOf(img);
+    EXPECT_GT(ink.line1, 20);
+    EXPECT_GT(ink.line2, 20);
+    EXPECT_EQ(ink.elsewhere, 0);
+    EXPECT_GE(ink.leftmost, 450);
+    EXPECT_LT(ink.leftmost, 460);
+}
+
+// The first line shows the origin index, the second the time: each changes
+// with its own value only.
+TEST(ViewPaint, ReadoutLinesShowOriginAndTime)
+{
+    const univers atZero = UniverseOf({}, 0.0f);
+    const univers later = UniverseOf({}, 150.0f);
+    ViewSettings s;
+    const wxImage base = Render(&atZero, univArray(), s);
+    const wxImage timeMoved = Render(&later, univArray(), s);
+    s.systemOrigin = 3;
+    const wxImage originMoved = Render(&atZero, univArray(), s);
+
+    auto differing = [](const wxImage& a, const wxImage& b, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kW; ++x)
+                n += At(a, x, y) != At(b, x, y);
+        return n;
+    };
+    EXPECT_EQ(differing(base, timeMoved, 0, 425), 0);
+    EXPECT_GT(differing(base, timeMoved, 425, 450), 0);
+    EXPECT_GT(differing(base, originMoved, 400, 425), 0);
+    EXPECT_EQ(differing(base, originMoved, 425, 450), 0);
+    // Without its switch there is no read-out at all.
+    ViewSettings off;
+    off.showInfo = false;
+    const wxImage none = Render(&atZero, univArray(), off);
+    EXPECT_EQ(InkOf(none).line1 + InkOf(none).line2, 0);
+}
+
+// The area to draw is given apart from the context: a buffer larger than the
+// window must not move the centre or the read-out toward the lower right.
+TEST(ViewPaint, LargerBufferKeepsCentreAndReadoutInTheArea)
+{
+    const univers u = UniverseOf({Body(0, 0, 20, kBlue)});
+    const wxImage img = Render(&u, univArray(), ViewSettings(), wxSize(kW, kH), wxSize(800, 600));
+    ExpectDisc(img, 300, 225, 3, kBlue);
+    const ReadoutInk ink = InkOf(img);
+    EXPECT_GT(ink.line1, 20);
+    EXPECT_GT(ink.line2, 20);
+    // Beyond the area (below y = 450, right of x = 600) nothing is drawn.
+    int touched = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if ((x >= kW || y >= kH) && At(img, x, y) != (Rgb{128, 128, 128}))
+                ++touched;
+    EXPECT_EQ(touched, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Velocity vectors
+
+TEST(ViewPaint, VelocityVectorsOnlyUnderTheirSwitch)
+{
+    struct Case
+    {
+        float vx, vy;     // m/s
+        int onX, onY;     // a pixel on the line
+        int offX, offY;   // a pixel just past its end
+    };
+    const Case cases[] = {
+        {2000, 0, 350, 225, 402, 225},  // 0.05 px per m/s: 100 px to the right
+        {0, 2000, 300, 150, 300, 123},  // up
+        {-1e38f, 0, 5, 225, 5, 224},    // far beyond the area: clipped at the edge
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.vx) + ", " + std::to_string(c.vy));
+        const univers u = UniverseOf({Body(0, 0, 20, kBlue, c.vx, c.vy)});
+        ViewSettings s = NoInfo();
+        EXPECT_EQ(At(Render(&u, univArray(), s), c.onX, c.onY), kWhite);
+        s.showVectors = true;
+        const wxImage img = Render(&u, univArray(), s);
+        EXPECT_EQ(At(img, c.onX, c.onY), kBlack);
+        EXPECT_EQ(At(img, c.offX, c.offY), kWhite);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Origin indices, positions and sizes the mapping cannot take as they are
+
+// An origin index that names no body: that universe or snapshot draws
+// nothing, and painting reads nothing outside the tables.
+TEST(ViewPaint, OriginIndexOutsideTheTableDrawsNothingForThatState)
+{
+    univers u;
+    AddStartingBodies(u);
+    univArray history;
+    for (int i = 0; i < 3; ++i)
+    {
+        u.UpdateTime(150.0f);
+        history.Add(u);
+    }
+    for (int origin : {-1, 6, 1000, INT_MIN, INT_MAX})
+    {
+        SCOPED_TRACE(origin);
+        ViewSettings s;
+        s.systemOrigin = origin;
+        const wxImage img = Render(&u, history, s);
+        EXPECT_EQ(MarkedOutsideReadout(img), 0);
+        EXPECT_GT(InkOf(img).line1, 0); // the index is still shown
+    }
+
+    // Snapshots from before bodies were removed: origin 4 names a body of the
+    // universe but not of the snapshots, which then draw nothing.
+    u.Clear();
+    AddStartingBodies(u);
+    univArray small;
+    small.Add(UniverseOf({Body(0, 0, 20, kBlue), Body(4.22e7f, 0, 20, kRed)}));
+    small.Add(UniverseOf({Body(0, 0, 20, kBlue), Body(0, 4.22e7f, 20, kRed)}));
+    ViewSettings s = NoInfo();
+    s.systemOrigin = 4;
+    const wxImage withSmall = Render(&u, small, s);
+    EXPECT_EQ(DifferingPixels(withSmall, Render(&u, univArray(), s)), 0);
+    const systeme origin = u.GetSystem(4);
+    ExpectDisc(withSmall, 300, 225, 3, Rgb{origin.GetRed(), origin.GetGreen(), origin.GetBlue()});
+}
+
+// Positions far beyond the int range of pixels, or not finite, are skipped
+// (dots and bodies alike) instead of being converted.
+TEST(ViewPaint, NonFiniteAndFarPositionsAreSkipped)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float far[][2] = {
+        {1e30f, 0},   {0, -1e30f},   {-1e30f, 1e30f}, {inf, 0},     {0, -inf},
+        {nan, 0},     {0, nan},      {1.2e15f, 0},    {0, -1.2e15f}, // 2.4e9 px
+        {-3e38f, 3e38f},
+    };
+    const univers alone = UniverseOf({Body(0, 0, 20, kBlue)});
+    univArray aloneHistory;
+    aloneHistory.Add(alone);
+    const wxImage expected = Render(&alone, aloneHistory, ViewSettings());
+    for (const auto& p : far)
+    {
+        SCOPED_TRACE(std::to_string(p[0]) + ", " + std::to_string(p[1]));
+        const univers u = UniverseOf({Body(0, 0, 20, kBlue), Body(p[0], p[1], 20, kRed)});
+        univArray history;
+        history.Add(u);
+        history.Add(u);
+        EXPECT_EQ(DifferingPixels(Render(&u, history, ViewSettings()), expected), 0);
+    }
+    // A non-finite origin body puts everything out of reach.
+    const univers lost = UniverseOf({Body(nan, 0, 20, kBlue), Body(0, 0, 20, kRed)});
+    univArray lostHistory;
+    lostHistory.Add(lost);
+    EXPECT_EQ(MarkedOutsideReadout(Render(&lost, lostHistory, NoInfo())), 0);
+}
+
+// Discs whose radius or position is far beyond the int range of pixels:
+// whatever part of them is in the area is drawn, with its outline.
+TEST(ViewPaint, HugeDiscsAreClippedToTheArea)
+{
+    // 2^-10 px per m, so that the sizes below are exact powers of two.
+    const float zoom = 1.0f / 1024.0f;
+    const float r30 = 1099511627776.0f;    // 2^40 m: 2^30 px
+    const float r35 = 35184372088832.0f;   // 2^45 m: 2^35 px, beyond int
+    struct Case
+    {
+        const char* what;
+        float x, y, radius;
+        // three pixels across the rim: outside, on the outline, inside
+        int outX, outY, rimX, rimY, inX, inY;
+    };
+    const Case cases[] = {
+        {"rim at x 300 from the right", r30, 0, r30, 299, 50, 300, 50, 301, 50},
+        {"rim at x 300 from the left", -r30, 0, r30, 301, 400, 300, 400, 299, 400},
+        {"rim at y 225 from above", 0, r30, r30, 50, 226, 50, 225, 50, 224},
+        {"radius beyond int, rim at x 300", r35, 0, r35, 299, 10, 300, 10, 301, 10},
+        {"radius beyond int, rim at y 225 from below", 0, -r35, r35, 550, 224, 550, 225,
+         550, 226},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const univers u = UniverseOf({Body(0, 0, 0, kBlue), Body(c.x, c.y, c.radius, kRed)});
+        ViewSettings s = NoInfo();
+        s.zoom = zoom;
+        const wxImage img = Render(&u, univArray(), s);
+        EXPECT_EQ(At(img, c.outX, c.outY), kWhite);
+        EXPECT_EQ(At(img, c.rimX, c.rimY), kBlack);
+        EXPECT_EQ(At(img, c.inX, c.inY), kRed);
+    }
+
+    ViewSettings s = NoInfo();
+    s.zoom = zoom;
+    // Centred on the view and larger than it: the whole area is its fill.
+    const univers covering = UniverseOf({Body(0, 0, r35, kRed)});
+    const wxImage full = Render(&covering, univArray(), s);
+    for (int y = 0; y < kH; y += 7)
+        for (int x = 0; x < kW; x += 7)
+            ASSERT_EQ(At(full, x, y), kRed) << x << ", " << y;
+    // Its outline box holds the whole area, but the area lies outside the
+    // disc, beyond the rim's curve: nothing.
+    const univers beside =
+        UniverseOf({Body(0, 0, 0, kBlue), Body(0.75f * r35, 0.75f * r35, r35, kRed)});
+    const univers alone = UniverseOf({Body(0, 0, 0, kBlue)});
+    EXPECT_EQ(DifferingPixels(Render(&beside, univArray(), s), Render(&alone, univArray(), s)),
+              0);
+}
+
+// ---------------------------------------------------------------------------
+// The history's storage: a ring of snapshots, checked against a plain deque
+// over many adds, removals anywhere and clears.
+TEST(ViewHistoryArray, BehavesLikeAnOrderedSequence)
+{
+    std::mt19937 rng(11);
+    univArray array;
+    std::deque<float> model; // each snapshot's time identifies it
+    float next = 1.0f;
+    std::size_t longest = 0;
+    for (int step = 0; step < 4000; ++step)
+    {
+        // Mostly growth, so that the ring runs long and wraps round its
+        // storage; removals at the front (the history's cap) and anywhere.
+        const int op = std::uniform_int_distribution<int>(0, 999)(rng);
+        if (op < 600)
+        {
+            const std::size_t n = op < 550 ? 1 : 3;
+            univers u = UniverseOf({Body(next, 0, 1, kRed)}, next);
+            array.Add(u, n);
+            model.insert(model.end(), n, next);
+            next += 1.0f;
+        }
+        else if (op < 850)
+        {
+            array.RemoveAt(0);
+            if (!model.empty())
+                model.pop_front();
+        }
+        else if (op < 998)
+        {
+            const std::size_t index =
+                std::uniform_int_distribution<std::size_t>(0, model.size() + 1)(rng);
+            const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 2)(rng);
+            array.RemoveAt(index, n);
+            if (index < model.size())
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(index),
+                            model.begin() + static_cast<std::ptrdiff_t>(
+                                                std::min(model.size(), index + n)));
+        }
+        else
+        {
+            array.Clear();
+            model.clear();
+        }
+        longest = std::max(longest, model.size());
+        ASSERT_EQ(array.GetCount(), model.size()) << "step " << step;
+        ASSERT_EQ(array.IsEmpty(), model.empty());
+        for (std::size_t k = 0; k < model.size(); ++k)
+        {
+            ASSERT_EQ(array[k].GetAbsoluteTime(), model[k]) << "step " << step << " at " << k;
+            ASSERT_EQ(array[k].GetSystem(0).GetX(), model[k]);
+        }
+    }
+    EXPECT_GT(longest, 100u);
+}
+
+// ---------------------------------------------------------------------------
+// The view window
+
+class ViewWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "view test");
+        view = new view2DWindow(frame, wxID_ANY);
+        AddStartingBodies(universe);
+        view->SetUnivers(&universe);
+    }
+    void TearDown() override
+    {
+        wxWeakRef<wxFrame> gone(frame);
+        frame->Destroy();
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !gone; }));
+    }
+
+    univers universe;
+    wxFrame* frame = nullptr;
+    view2DWindow* view = nullptr; // owned by frame
+};
+
+TEST_F(ViewWindow, StartsWithTheBuiltInSettings)
+{
+    const ViewSettings& s = view->GetSettings();
+    EXPECT_EQ(s.zoom, 2e-6f);
+    EXPECT_EQ(view->GetZoom(), 2e-6f);
+    EXPECT_EQ(s.vectorzoom, 0.05f);
+    EXPECT_EQ(view->GetSystemOrigin(), 0);
+    EXPECT_TRUE(s.showTrace);
+    EXPECT_FALSE(s.showVectors);
+    EXPECT_TRUE(s.showInfo);
+    EXPECT_TRUE(view->GetHistory().IsEmpty());
+    EXPECT_EQ(view->GetSize(), wxSize(600, 450));
+    EXPECT_EQ(view->GetName(), "2DWindow");
+    EXPECT_TRUE(view->GetAutoLayout());
+}
+
+TEST_F(ViewWindow, HistoryKeeps1001SnapshotsOldestFirst)
+{
+    auto expectTimes = [&](float first) {
+        const univArray& h = view->GetHistory();
+        for (std::size_t k = 0; k < h.GetCount(); ++k)
+            ASSERT_EQ(h[k].GetAbsoluteTime(), first + static_cast<float>(k)) << "at " << k;
+    };
+    for (int i = 0; i < 1001; ++i)
+    {
+        universe.SetAbsoluteTime(static_cast<float>(i));
+        view->Record();
+    }
+    ASSERT_EQ(view->GetHistory().GetCount(), 1001u);
+    expectTimes(0.0f);
+
+    universe.SetAbsoluteTime(1001.0f);
+    view->Record(); // the 1002nd drops the first
+    ASSERT_EQ(view->GetHistory().GetCount(), 1001u);
+    expectTimes(1.0f);
+
+    // Running on at the cap, round the storage several times.
+    for (int i = 1002; i < 3500; ++i)
+    {
+        universe.SetAbsoluteTime(static_cast<float>(i));
+        view->Record();
+    }
+    ASSERT_EQ(view->GetHistory().GetCount(), 1001u);
+    expectTimes(2499.0f);
+}
+
+TEST_F(ViewWindow, SnapshotsAreDeepCopiesOfTheirMoment)
+{
+    const univers atRecording = universe;
+    view->Record();
+    for (int i = 0; i < 3; ++i)
+        universe.UpdateTime(150.0f);
+    view->Record();
+    const univArray& h = view->GetHistory();
+    ASSERT_EQ(h.GetCount(), 2u);
+    EXPECT_EQ(FirstDifference(h[0], atRecording), "");
+    EXPECT_EQ(FirstDifference(h[1], universe), "");
+    EXPECT_NE(FirstDifference(h[0], universe), "");
+
+    // Snapshots of many bodies reuse storage once the history is at its cap;
+    // the reused snapshots must still be exact copies.
+    universe = testsupport::RandomCloud(200, 3);
+    for (int i = 0; i < 1005; ++i)
+    {
+        universe.SetAbsoluteTime(static_cast<float>(i));
+        view->Record();
+    }
+    univers smaller = testsupport::RandomCloud(50, 4);
+    view->SetUnivers(&smaller);
+    view->Record();
+    EXPECT_EQ(FirstDifference(h[h.GetCount() - 1], smaller), "");
+    EXPECT_EQ(FirstDifference(h[h.GetCount() - 2], universe), "");
+}
+
+TEST_F(ViewWindow, ClearCacheEmptiesAndRecordingStartsAfresh)
+{
+    view->ClearCache(); // on an empty history: nothing happens
+    EXPECT_TRUE(view->GetHistory().IsEmpty());
+    for (int i = 0; i < 5; ++i)
+        view->Record();
+    view->ClearCache();
+    EXPECT_EQ(view->GetHistory().GetCount(), 0u);
+    universe.UpdateTime(150.0f);
+    view->Record();
+    ASSERT_EQ(view->GetHistory().GetCount(), 1u);
+    EXPECT_EQ(FirstDifference(view->GetHistory()[0], universe), "");
+}
+
+TEST_F(ViewWindow, RecordWithoutAUniverseDoesNothing)
+{
+    view->SetUnivers(nullptr);
+    view->Record();
+    EXPECT_TRUE(view->GetHistory().IsEmpty());
+}
+
+TEST_F(ViewWindow, ZoomDoublesAndHalvesExactly)
+{
+    view->ZoomX2();
+    EXPECT_EQ(view->GetZoom(), 4e-6f);
+    view->UnZoomX2();
+    EXPECT_EQ(view->GetZoom(), 2e-6f);
+    for (int i = 0; i < 20; ++i)
+        view->UnZoomX2();
+    for (int i = 0; i < 20; ++i)
+        view->ZoomX2();
+    EXPECT_EQ(view->GetZoom(), 2e-6f);
+    EXPECT_EQ(view->GetSettings().vectorzoom, 0.05f);
+    EXPECT_EQ(view->GetSystemOrigin(), 0);
+}
+
+TEST_F(ViewWindow, OriginIsStoredAsGiven)
+{
+    view->SetSystemOrigin(-1);
+    EXPECT_EQ(view->GetSystemOrigin(), -1);
+    EXPECT_EQ(view->GetSettings().systemOrigin, -1);
+    view->SetSystemOrigin(5);
+    EXPECT_EQ(view->GetSystemOrigin(), 5);
+}
+
+TEST_F(ViewWindow, OnResizeFollowsTheParentsClientArea)
+{
+    frame->SetClientSize(800, 600);
+    ASSERT_EQ(frame->GetClientSize(), wxSize(800, 600));
+    view->OnResize();
+    EXPECT_EQ(view->GetMinSize(), wxSize(800, 600));
+    EXPECT_EQ(view->GetMaxSize(), wxSize(800, 600));
+}
+
+TEST_F(ViewWindow, DestroyingTheViewLeavesTheUniverseAlone)
+{
+    const univers before = universe;
+    for (int i = 0; i < 3; ++i)
+        view->Record();
+    wxWeakRef<view2DWindow> gone(view);
+    view->Destroy();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !gone; }));
+    EXPECT_EQ(FirstDifference(universe, before), "");
+}
+
+// The window paints through its event table, from its own settings, for its
+// client area: even when the paint buffer, shared between windows, is still
+// the larger one of an earlier, larger view, the centre and the read-out stay
+// where the user sees them.
+TEST_F(ViewWindow, PaintsItsClientAreaWhenShown)
+{
+    {
+        wxFrame* big = new wxFrame(nullptr, wxID_ANY, "larger view");
+        view2DWindow* bigView = new view2DWindow(big, wxID_ANY);
+        bigView->SetUnivers(&universe);
+        big->SetClientSize(900, 700);
+        big->Show();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return bigView->IsShownOnScreen(); }));
+        guitest::PumpFor(50);
+        ASSERT_EQ(bigView->GetClientSize(), wxSize(900, 700));
+        bigView->Refresh();
+        bigView->Update();
+        wxWeakRef<wxFrame> gone(big);
+        big->Destroy();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !gone; }));
+    }
+
+    frame->SetClientSize(600, 450);
+    view->SetSystemOrigin(4); // body 4, at (-4.22e7, 0) m, drawn at the centre
+    view->ZoomX2();
+    view->Record();
+    frame->Show();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return view->IsShownOnScreen(); }));
+    guitest::PumpFor(50);
+    ASSERT_EQ(view->GetClientSize(), wxSize(600, 450));
+    view->Refresh();
+    view->Update();
+
+    // Read the window back from the screen.
+    wxBitmap shot(600, 450, 24);
+    {
+        wxClientDC client(view);
+        wxMemoryDC mem(shot);
+        mem.Blit(0, 0, 600, 450, &client, 0, 0);
+    }
+    const wxImage img = shot.ConvertToImage();
+    ExpectDisc(img, 300, 225, 3, Rgb{255, 0, 255}); // body 4
+    ExpectDisc(img, 468, 225, 25, kBlue);           // body 0: 168.8 px right, radius 25.5 px
+    EXPECT_EQ(At(img, 5, 5), kWhite);
+    const ReadoutInk ink = InkOf(img);
+    EXPECT_GT(ink.line1, 20);
+    EXPECT_GT(ink.line2, 20);
+}
+} // namespace
