@@ -3,11 +3,14 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/scrolwin.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "listObjectEntry.h"
+#include "objectListCanvas.h"
 
 #include "Pelastrum.h"
 
@@ -23,6 +26,30 @@ wxStaticText* Text(wxWindow* parent, const wxString& text)
 {
     return new wxStaticText(parent, kTextId, text, wxDefaultPosition, wxDefaultSize, 0);
 }
+
+// One entry as controls: the coloured blank label and the title on one line,
+// the three parameter lines below.
+void AddEntry(wxWindow* parent, wxSizer* entries, const systeme& body, int i)
+{
+    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* tmp = Text(parent, SwatchText());
+    tmp->SetBackgroundColour(wxColour(body.GetRed(), body.GetGreen(), body.GetBlue(), 255));
+    sizer->Add(tmp, 0, wxALL, 1);
+    sizer->Add(Text(parent, EntryTitle(i)), 0, wxALIGN_CENTER | wxALL, 1);
+    entries->Add(sizer, 0, wxALL, 1);
+    entries->Add(Text(parent, EntryParameters(body)), 0, wxALIGN_CENTER | wxALL, 1);
+}
+
+// Height left for the entries once the header, the button row and the window
+// frame are on the display that shows parent.
+int RoomForEntries(wxWindow* parent, wxSizer* header, wxWindow* button)
+{
+    const int index = wxDisplay::GetFromWindow(parent);
+    const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    const int frameAllowance = 80; // title bar and borders added by the window manager
+    const int others = header->GetMinSize().y + button->GetBestSize().y + 2 * 5 + 2 * 5;
+    return std::max(100, screen.height - frameAllowance - others);
+}
 } // namespace
 
 listObjectDialog::listObjectDialog(wxWindow* parent, univers* universe)
@@ -35,59 +62,42 @@ listObjectDialog::listObjectDialog(wxWindow* parent, univers* universe)
     wxBoxSizer* sizerTop = new wxBoxSizer(wxVERTICAL);
     sizerTop->Add(Text(this, msg), 0, wxALIGN_CENTER | wxALL, 5);
 
-    // The entries live in a scrolled area that is exactly as tall as they
-    // are when the dialog fits on the display, and shorter (with a scroll
-    // bar) when a large universe would make it taller than the display.
+    wxButton* btnOk = new wxButton(this, wxID_CANCEL, "&OK");
+    const int room = RoomForEntries(parent != nullptr ? parent : this, sizerTop, btnOk);
+
+    // The entries go into a scrolled area that is exactly their size while
+    // they fit on the display. Past that, a list that draws only its visible
+    // entries takes over: one control per text would take seconds to build
+    // for a thousand bodies.
     wxScrolledWindow* area = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                                   wxVSCROLL);
     wxBoxSizer* entries = new wxBoxSizer(wxVERTICAL);
-    for (int i = 0; i < univ->GetSystemNumber(); ++i)
-    {
-        const systeme body = univ->GetSystem(i);
-        wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
-
-        wxString description = _("       "); // blank label: the colour swatch
-        wxStaticText* tmp = Text(area, description);
-        tmp->SetBackgroundColour(wxColour(body.GetRed(), body.GetGreen(), body.GetBlue(), 255));
-        sizer->Add(tmp, 0, wxALL, 1);
-
-        description = wxString::Format(_("   Object %d :"), i);
-        sizer->Add(Text(area, description), 0, wxALIGN_CENTER | wxALL, 1);
-        entries->Add(sizer, 0, wxALL, 1);
-
-        description = wxString::Format(
-            _("Mass = %e kg; Radius = %e m\nPosition X = %e m; Y = %e m\nSpeed VX = %e m/s; "
-              "VY = %e m/s\n"),
-            double(body.GetMass()), double(body.GetRadius()), double(body.GetX()),
-            double(body.GetY()), double(body.GetVx()), double(body.GetVy()));
-        entries->Add(Text(area, description), 0, wxALIGN_CENTER | wxALL, 1);
-    }
     area->SetSizer(entries);
-    sizerTop->Add(area, 0, wxEXPAND, 0);
-
-    wxBoxSizer* itembtn = new wxBoxSizer(wxHORIZONTAL);
-    sizerTop->Add(itembtn, 0, wxALIGN_CENTER | wxALL, 5);
-    wxButton* btnOk = new wxButton(this, wxID_CANCEL, "&OK");
-    itembtn->Add(btnOk, 20, wxALIGN_CENTER | wxALL, 5);
-
-    // Cap the list's height so that header, list and button fit the display.
-    const wxSize content = entries->GetMinSize();
-    const int displayIndex = wxDisplay::GetFromWindow(parent != nullptr ? parent : this);
-    const wxRect screen =
-        wxDisplay(displayIndex == wxNOT_FOUND ? 0u : unsigned(displayIndex)).GetClientArea();
-    const int frameAllowance = 80; // title bar and borders added by the window manager
-    const int others = sizerTop->GetMinSize().y - area->GetMinSize().y;
-    const int room = std::max(100, screen.height - frameAllowance - others);
-    if (content.y > room)
+    const int count = univ->GetSystemNumber();
+    bool fits = true;
+    for (int i = 0; i < count && fits; ++i)
     {
-        area->SetScrollRate(0, 10);
-        const int scrollbar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, area);
-        area->SetMinSize(wxSize(content.x + std::max(scrollbar, 0), room));
+        AddEntry(area, entries, univ->GetSystem(i), i);
+        fits = entries->GetMinSize().y <= room;
+    }
+    if (fits)
+    {
+        area->SetMinSize(entries->GetMinSize());
+        sizerTop->Add(area, 0, wxEXPAND, 0);
     }
     else
     {
-        area->SetMinSize(content);
+        area->Destroy();
+        std::vector<systeme> bodies;
+        bodies.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            bodies.push_back(univ->GetSystem(i));
+        sizerTop->Add(new objectListCanvas(this, bodies, room), 0, wxEXPAND, 0);
     }
+
+    wxBoxSizer* itembtn = new wxBoxSizer(wxHORIZONTAL);
+    sizerTop->Add(itembtn, 0, wxALIGN_CENTER | wxALL, 5);
+    itembtn->Add(btnOk, 20, wxALIGN_CENTER | wxALL, 5);
 
     SetSizer(sizerTop);
     sizerTop->SetSizeHints(this);

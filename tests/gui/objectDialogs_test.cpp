@@ -12,6 +12,7 @@
 
 #include "addObjectDialog.h"
 #include "listObjectDialog.h"
+#include "objectListCanvas.h"
 #include "removeObjectDialog.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
@@ -247,15 +248,29 @@ TEST_F(ObjectDialogTest, ListOfAnEmptyUniverseHasOnlyTheHeaderAndOk)
 TEST_F(ObjectDialogTest, ListOfAThousandBodiesFitsTheDisplay)
 {
     Universe() = testsupport::RandomCloud(1000, 3);
+    const systeme last = Universe().GetSystem(999);
     const wxRect screen = wxDisplay(0u).GetClientArea();
     wxTEST_DIALOG(Command(ID_LIST_OBJECTS), Drive<listObjectDialog>([&](listObjectDialog* dlg) {
                       EXPECT_LE(dlg->GetSize().y, screen.height);
-                      EXPECT_EQ(Find<wxStaticText>(dlg).size(), 1u + 1000 * 3);
-                      // Every entry can be scrolled to.
-                      wxScrolledWindow* area = Find<wxScrolledWindow>(dlg).at(0);
-                      wxStaticText* last = Find<wxStaticText>(area).back();
-                      EXPECT_GE(area->GetVirtualSize().y,
-                                last->GetPosition().y + last->GetSize().y);
+                      EXPECT_EQ(Labels(Find<wxStaticText>(dlg)),
+                                std::vector<wxString>{
+                                    "In the current Universe\nThere are 1000 Object(s) : \n\n"});
+                      const std::vector<objectListCanvas*> lists = Find<objectListCanvas>(dlg);
+                      EXPECT_EQ(lists.size(), 1u);
+                      if (lists.empty())
+                          return wxID_CANCEL;
+                      objectListCanvas* list = lists[0];
+                      EXPECT_EQ(list->GetEntryCount(), 1000);
+                      EXPECT_EQ(list->GetEntryTitle(999), "   Object 999 :");
+                      EXPECT_EQ(list->GetEntryParameters(999),
+                                wxString::Format("Mass = %e kg; Radius = %e m\nPosition X = %e m; "
+                                                 "Y = %e m\nSpeed VX = %e m/s; VY = %e m/s\n",
+                                                 last.GetMass(), last.GetRadius(), last.GetX(),
+                                                 last.GetY(), last.GetVx(), last.GetVy()));
+                      // Every entry can be scrolled to, and the list is shorter than its content.
+                      EXPECT_GE(list->GetVirtualSize().y, 1000 * list->GetEntryHeight());
+                      EXPECT_LT(list->GetMinSize().y, list->GetVirtualSize().y);
+                      EXPECT_GT(list->GetEntryHeight(), 0);
                       return wxID_CANCEL;
                   }));
 }
