@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "pairWorker.h"
 
 #include "universeFile.h"
 
@@ -55,55 +58,125 @@ void univers::Clear()
     absolutetime = 0.0f;
 }
 
+namespace
+{
+// Pull of one partner j on the body being stepped, as the two double
+// products that the force sums add. The signs are folded in (a - b equals
+// a + (-b) exactly), and a pair that adds nothing gives -0.0, which leaves
+// any sum exactly as it was.
+struct Pull
+{
+    double x;
+    double y;
+};
+
+// Positions and masses of the bodies in plain arrays for the duration of one
+// step (positions are updated as bodies move), and the pulls on the body
+// being stepped. Reused from step to step; each thread that steps universes
+// has its own.
+struct StepScratch
+{
+    std::vector<float> x, y, m; // m, m, kg
+    std::vector<Pull> pulls;    // N, one per partner j
+};
+
+StepScratch& Scratch()
+{
+    thread_local StepScratch scratch;
+    return scratch;
+}
+
+// From this many bodies on, the partners of each body are shared with the
+// second thread; below it the hand-over costs more than it saves.
+constexpr std::size_t kParallelFrom = 128;
+
 // Every intermediate below is rounded where the comments say: the rounding
 // points are part of the trajectories, so keep single and double exactly as
 // they are (and build without floating-point contraction).
+Pull PairPull(float xi, float yi, double miG, float xj, float yj, float mj)
+{
+    const float dx = xi - xj;           // single
+    const float dy = yi - yj;           // single
+    const float r2 = dy * dy + dx * dx; // single squares, single sum
+    double q = static_cast<double>(dy) / std::sqrt(static_cast<double>(r2));
+    // Rounding can push |q| just past 1 for (nearly) equal x; keep the angle
+    // on the line between the bodies instead of losing its y part.
+    if (q > 1.0)
+        q = 1.0;
+    else if (q < -1.0)
+        q = -1.0;
+    float alpha = static_cast<float>(std::asin(q));
+    if (std::isnan(alpha))
+        alpha = 0.0f;
+    const float F =
+        static_cast<float>(miG * static_cast<double>(mj) / static_cast<double>(r2));
+    // Coincident bodies (r2 = 0) or a pull beyond the float range would
+    // poison the whole universe with inf/NaN; such a pair adds nothing.
+    if (!std::isfinite(F))
+        return {-0.0, -0.0};
+    const double a = static_cast<double>(alpha);
+    const double Fd = static_cast<double>(F);
+    const double along = Fd * std::cos(a);
+    // Toward the partner along x: added when it lies at greater x, else taken away.
+    return {dx < 0.0f ? along : -along, -(Fd * std::sin(a))};
+}
+
+void PullsOn(const StepScratch& s, std::size_t i, double miG, std::size_t jBegin,
+             std::size_t jEnd, Pull* out)
+{
+    const float xi = s.x[i];
+    const float yi = s.y[i];
+    for (std::size_t j = jBegin; j < jEnd; ++j)
+        out[j] = j == i ? Pull{-0.0, -0.0} : PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
+}
+} // namespace
+
+// Works on the step's scratch arrays, which UpdateTime keeps current.
 void univers::AddGravityForce(float /*deltat*/, unsigned int i)
 {
+    StepScratch& s = Scratch();
+    const std::size_t count = s.x.size();
+    const double miG = static_cast<double>(EffectiveMass(s.m[i])) * G;
+    Pull* pulls = s.pulls.data();
+
+    // Each partner's pull depends only on the positions at this moment, so
+    // they may be worked out in any order and on two threads; the sums below
+    // then add them in increasing j, exactly as one loop would.
+    if (count >= kParallelFrom && pairworker::Available())
+    {
+        const std::size_t mid = count / 2;
+        pairworker::RunBoth([&] { PullsOn(s, i, miG, 0, mid, pulls); },
+                            [&] { PullsOn(s, i, miG, mid, count, pulls); });
+    }
+    else
+    {
+        PullsOn(s, i, miG, 0, count, pulls);
+    }
+
     fx = 0.0f;
     fy = 0.0f;
-    const systeme& bi = mysys[i];
-    const float xi = bi.GetX();
-    const float yi = bi.GetY();
-    const double miG = static_cast<double>(EffectiveMass(bi.GetMass())) * G;
-    const std::size_t count = mysys.GetCount();
     for (std::size_t j = 0; j < count; ++j)
     {
-        if (j == i)
-            continue;
-        const systeme& bj = mysys[j];
-        const float dx = xi - bj.GetX(); // single
-        const float dy = yi - bj.GetY(); // single
-        const float r2 = dy * dy + dx * dx; // single squares, single sum
-        double q = static_cast<double>(dy) / std::sqrt(static_cast<double>(r2));
-        // Rounding can push |q| just past 1 for (nearly) equal x; keep the
-        // angle on the line between the bodies instead of losing its y part.
-        if (q > 1.0)
-            q = 1.0;
-        else if (q < -1.0)
-            q = -1.0;
-        float alpha = static_cast<float>(std::asin(q));
-        if (std::isnan(alpha))
-            alpha = 0.0f;
-        const float F = static_cast<float>(miG * static_cast<double>(bj.GetMass()) /
-                                           static_cast<double>(r2));
-        // Coincident bodies (r2 = 0) or a pull beyond the float range would
-        // poison the whole universe with inf/NaN; such a pair adds nothing.
-        if (!std::isfinite(F))
-            continue;
-        const double a = static_cast<double>(alpha);
-        const double Fd = static_cast<double>(F);
-        if (dx < 0.0f)
-            fx = static_cast<float>(static_cast<double>(fx) + Fd * std::cos(a));
-        else
-            fx = static_cast<float>(static_cast<double>(fx) - Fd * std::cos(a));
-        fy = static_cast<float>(static_cast<double>(fy) - Fd * std::sin(a));
+        fx = static_cast<float>(static_cast<double>(fx) + pulls[j].x);
+        fy = static_cast<float>(static_cast<double>(fy) + pulls[j].y);
     }
 }
 
 void univers::UpdateTime(float deltat)
 {
     const std::size_t count = mysys.GetCount();
+    StepScratch& s = Scratch();
+    s.x.resize(count);
+    s.y.resize(count);
+    s.m.resize(count);
+    s.pulls.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        s.x[k] = mysys[k].GetX();
+        s.y[k] = mysys[k].GetY();
+        s.m[k] = mysys[k].GetMass();
+    }
+
     const double half = 0.5; // trapezoidal mean of old and new velocity
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -127,6 +200,9 @@ void univers::UpdateTime(float deltat)
         body.SetY(static_cast<float>(static_cast<double>(body.GetY()) +
                                      static_cast<double>(sy) * half *
                                          static_cast<double>(deltat)));
+        // Later bodies feel this one where it now is.
+        s.x[i] = body.GetX();
+        s.y[i] = body.GetY();
     }
     absolutetime = absolutetime + deltat;
 }

@@ -216,7 +216,7 @@ TEST(Gravity, MatchesReferenceStepBitForBit)
     const Case cases[] = {
         {"starting universe", Starting(), 2000, 150},
         {"cloud of 50", testsupport::RandomCloud(50, 1), 200, 600},
-        {"cloud of 500", testsupport::RandomCloud(500, 2, 1e9f), 3, 600},
+        {"cloud of 500", testsupport::RandomCloud(500, 2, 1e9f), 20, 600},
         {"coincident pair", Of({systeme(0, 0, 0, 0, 1e24f, 1), systeme(0, 0, 0, 0, 1e24f, 1),
                                 systeme(3e7f, 1e7f, 0, 0, 1e22f, 1)}), 50, 150},
         {"massless", Of({systeme(0, 0, 0, 0, 6e24f, 1), systeme(1e7f, 0, 0, 6000, 0, 1),

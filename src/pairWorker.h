@@ -1,0 +1,19 @@
+#ifndef PELASTRUM_PAIRWORKER_H
+#define PELASTRUM_PAIRWORKER_H
+
+#include <functional>
+
+/// A second thread for splitting one piece of work in two. It is started on
+/// first use, lives until the process ends, and never touches the GUI.
+namespace pairworker
+{
+/// True when a second core is there to share the work.
+bool Available();
+
+/// Runs other on the helper thread while the caller runs mine; returns when
+/// both are done. Without a second core both run on the caller's thread,
+/// mine first. Not reentrant: one caller at a time.
+void RunBoth(const std::function<void()>& mine, const std::function<void()>& other);
+} // namespace pairworker
+
+#endif // PELASTRUM_PAIRWORKER_H
