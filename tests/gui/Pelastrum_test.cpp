@@ -312,3 +312,21 @@ TEST(SaveName, PlmIsAddedUnlessTheFileNameHasIt)
     for (const Case& c : cases)
         EXPECT_EQ(WithPlmExtension(c.chosen), c.saved) << c.chosen;
 }
+
+// A thousand bodies must not stall the clock: every tick steps all pairs,
+// records a snapshot and repaints a full frame.
+TEST_F(ShellTest, ClockKeepsTickingWithAThousandBodies)
+{
+    Universe() = testsupport::RandomCloud(1000, 11, 2e8f);
+    Command(ID_TIME_START);
+    guitest::PumpFor(3000);
+    Command(ID_TIME_STOP);
+    EXPECT_GE(View().GetHistory().GetCount(), 10u);
+    for (int i = 0; i < Universe().GetSystemNumber(); ++i)
+    {
+        const systeme b = Universe().GetSystem(i);
+        ASSERT_TRUE(std::isfinite(b.GetX()) && std::isfinite(b.GetY()) &&
+                    std::isfinite(b.GetVx()) && std::isfinite(b.GetVy()))
+            << "body " << i;
+    }
+}

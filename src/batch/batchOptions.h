@@ -1,0 +1,51 @@
+#ifndef PELASTRUM_BATCH_BATCHOPTIONS_H
+#define PELASTRUM_BATCH_BATCHOPTIONS_H
+
+// Command line of pelastrum-batch: what to run, how far, and what to write.
+
+#include <cstdint>
+#include <string>
+
+/// One run of the batch tool, as the command line asked for it.
+struct BatchOptions
+{
+    std::string input;       ///< the universe file to run (FILE.plm)
+    double dtGiven = 150.0;  ///< time step as written on the command line, s
+    float dt = 150.0f;       ///< the step actually taken by the model (dtGiven as a float), s
+    std::uint64_t steps = 0; ///< number of steps to take (from --steps or --until)
+    std::uint64_t every = 1; ///< CSV rows every this many steps, step 0 included; >= 1
+    std::string csvPath;     ///< --csv target; empty when no CSV is wanted
+    std::string savePath;    ///< --save target; empty when no final save is wanted
+    bool report = false;     ///< --report: conservation figures on standard output
+};
+
+/// What the command line amounts to.
+struct ParsedCommandLine
+{
+    enum class Action
+    {
+        Run,     ///< options is filled in
+        Help,    ///< --help: print HelpText() and succeed
+        Version, ///< --version: print VersionText() and succeed
+        Error    ///< error says what is wrong; exit status 2 with the usage line
+    };
+    Action action = Action::Error;
+    BatchOptions options;
+    std::string error; ///< one line, no program name, no trailing newline
+};
+
+/// Reads argv[1] to argv[argc - 1]. Options may be written "--dt 10" or
+/// "--dt=10"; "--" ends the options. Every option may be given once.
+/// Steps: --steps N, or --until T giving ceil(T / dt) steps (a quotient
+/// within a relative 1e-9 of a whole number counts as that number, so that
+/// --dt 0.7 --until 2.1 takes 3 steps). One of the two is required.
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+/// "usage: pelastrum-batch FILE.plm [...]", without a trailing newline.
+std::string UsageLine();
+/// The full --help text, ending with a newline.
+std::string HelpText();
+/// "pelastrum-batch VERSION", ending with a newline.
+std::string VersionText();
+
+#endif // PELASTRUM_BATCH_BATCHOPTIONS_H

@@ -1,0 +1,136 @@
+#include "batchReport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "csvOutput.h"
+
+namespace
+{
+// The model's gravitational constant, m^3 kg^-1 s^-2: the energy must be the
+// one the step conserves, not one with a more recent value of G.
+constexpr double G = 6.67e-11;
+
+struct Point
+{
+    double x, y;
+};
+
+std::vector<Point> Positions(const univers& u)
+{
+    std::vector<Point> p(static_cast<std::size_t>(u.GetSystemNumber()));
+    for (std::size_t i = 0; i < p.size(); ++i)
+    {
+        const systeme b = u.GetSystem(static_cast<int>(i));
+        p[i] = {static_cast<double>(b.GetX()), static_cast<double>(b.GetY())};
+    }
+    return p;
+}
+
+std::string Row(const char* label, const std::string& start, const std::string& end)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%-30s %-18s %s\n", label, start.c_str(), end.c_str());
+    return line;
+}
+} // namespace
+
+ConservedFigures Measure(const univers& u)
+{
+    ConservedFigures f;
+    const int n = u.GetSystemNumber();
+    std::vector<double> mass(static_cast<std::size_t>(n));
+    const std::vector<Point> pos = Positions(u);
+    for (int i = 0; i < n; ++i)
+    {
+        const systeme b = u.GetSystem(i);
+        const double m = b.GetMass();
+        const double x = b.GetX(), y = b.GetY(), vx = b.GetVx(), vy = b.GetVy();
+        mass[static_cast<std::size_t>(i)] = m;
+        if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(vx) && std::isfinite(vy)))
+            ++f.nonFinite;
+        f.kinetic += 0.5 * m * (vx * vx + vy * vy);
+        f.momentumX += m * vx;
+        f.momentumY += m * vy;
+        f.angularMomentum += m * (x * vy - y * vx);
+    }
+    for (std::size_t i = 0; i < pos.size(); ++i)
+    {
+        if (mass[i] == 0.0)
+            continue;
+        for (std::size_t j = i + 1; j < pos.size(); ++j)
+        {
+            if (mass[j] == 0.0)
+                continue;
+            const double r = std::hypot(pos[i].x - pos[j].x, pos[i].y - pos[j].y);
+            f.potential -= G * mass[i] * mass[j] / r;
+        }
+    }
+    f.total = f.kinetic + f.potential;
+    return f;
+}
+
+void ClosestApproach::Observe(const univers& u, std::uint64_t atStep)
+{
+    const std::vector<Point> pos = Positions(u);
+    for (std::size_t i = 0; i < pos.size(); ++i)
+        for (std::size_t j = i + 1; j < pos.size(); ++j)
+        {
+            const double dx = pos[i].x - pos[j].x;
+            const double dy = pos[i].y - pos[j].y;
+            const double d2 = dx * dx + dy * dy;
+            // Strictly smaller: the first step at which the minimum is met is
+            // kept. A NaN distance never compares smaller and is passed over.
+            if (!seen || d2 < squared)
+            {
+                if (std::isnan(d2))
+                    continue;
+                seen = true;
+                squared = d2;
+                distance = std::hypot(dx, dy);
+                first = static_cast<int>(i);
+                second = static_cast<int>(j);
+                step = atStep;
+            }
+        }
+}
+
+std::string FormatReport(const RunSummary& run, const ConservedFigures& start,
+                         const ConservedFigures& end, const ClosestApproach& closest)
+{
+    const double dt = static_cast<double>(run.dt);
+    const auto counted = [](std::uint64_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string text = "pelastrum-batch report: " +
+                       counted(static_cast<std::uint64_t>(run.bodies), "body", "bodies") + ", " +
+                       counted(run.steps, "step", "steps") + " of " + FormatNumber(dt) + " s, " +
+                       FormatNumber(static_cast<double>(run.steps) * dt) + " s simulated\n";
+    text += Row("", "start", "end");
+    const auto figure = [&text](const char* label, double a, double b) {
+        text += Row(label, FormatNumber(a), FormatNumber(b));
+    };
+    figure("kinetic energy (J)", start.kinetic, end.kinetic);
+    figure("potential energy (J)", start.potential, end.potential);
+    figure("total energy (J)", start.total, end.total);
+    const double drift = end.total - start.total;
+    text += Row("energy drift (J)", "-", FormatNumber(drift));
+    // Relative to the start's magnitude; a zero start energy has no scale.
+    const double scale = std::fabs(start.total);
+    text += Row("relative energy drift", "-",
+                scale > 0.0 && std::isfinite(scale) ? FormatNumber(drift / scale) : "n/a");
+    figure("momentum x (kg m/s)", start.momentumX, end.momentumX);
+    figure("momentum y (kg m/s)", start.momentumY, end.momentumY);
+    figure("angular momentum (kg m^2/s)", start.angularMomentum, end.angularMomentum);
+    text +=
+        Row("non-finite bodies", std::to_string(start.nonFinite), std::to_string(end.nonFinite));
+    if (closest.Seen())
+        text += "minimum pair distance (m)      " + FormatNumber(closest.Distance()) + " (bodies " +
+                std::to_string(closest.First()) + " and " + std::to_string(closest.Second()) +
+                ", step " + std::to_string(closest.Step()) + ", " +
+                FormatNumber(static_cast<double>(closest.Step()) * dt) + " s)\n";
+    else
+        text += "minimum pair distance (m)      none (fewer than two bodies)\n";
+    return text;
+}

@@ -1,0 +1,66 @@
+#ifndef PELASTRUM_BATCH_BATCHREPORT_H
+#define PELASTRUM_BATCH_BATCHREPORT_H
+
+// The conservation figures of --report, computed in double precision from
+// the universe's single-precision bodies, with the model's G.
+
+#include <cstdint>
+#include <string>
+
+#include "univers.h"
+
+/// Totals over the bodies of a universe at one moment.
+struct ConservedFigures
+{
+    double kinetic = 0.0;   ///< sum of m v^2 / 2, J
+    double potential = 0.0; ///< sum over pairs of bodies with non-zero mass of -G m_i m_j / r, J
+    double total = 0.0;     ///< kinetic + potential, J
+    double momentumX = 0.0; ///< sum of m vx, kg m/s
+    double momentumY = 0.0; ///< sum of m vy, kg m/s
+    double angularMomentum = 0.0; ///< sum of m (x vy - y vx) about the origin, kg m^2/s
+    int nonFinite = 0;            ///< bodies with a position or velocity that is infinite or NaN
+};
+
+/// The figures of u now. A massless body adds nothing to any of them; it is
+/// left out of the potential altogether, so that one sitting on another body
+/// cannot make it 0/0.
+ConservedFigures Measure(const univers& u);
+
+/// The smallest distance between two bodies seen so far, over every pair
+/// (massless bodies included), looked at after each step.
+class ClosestApproach
+{
+public:
+    /// Looks at u as it is after step (0 for the start).
+    void Observe(const univers& u, std::uint64_t step);
+
+    bool Seen() const { return seen; } ///< false while fewer than two bodies were ever looked at
+    double Distance() const { return distance; } ///< m; meaningful when Seen()
+    int First() const { return first; }          ///< lower index of the pair
+    int Second() const { return second; }        ///< higher index of the pair
+    std::uint64_t Step() const { return step; }  ///< the first step at which it was seen
+
+private:
+    bool seen = false;
+    double distance = 0.0;
+    double squared = 0.0; // m^2, compared without a square root per pair
+    int first = 0;
+    int second = 0;
+    std::uint64_t step = 0;
+};
+
+/// What the report says about the run besides the figures.
+struct RunSummary
+{
+    int bodies = 0;          ///< bodies in the universe
+    std::uint64_t steps = 0; ///< steps taken
+    float dt = 0.0f;         ///< step, s
+};
+
+/// The report's text: a heading, then one line per figure with its start and
+/// end values, the energy drift (J and relative to |start|), the non-finite
+/// count and the closest approach. Numbers as FormatNumber writes them.
+std::string FormatReport(const RunSummary& run, const ConservedFigures& start,
+                         const ConservedFigures& end, const ClosestApproach& closest);
+
+#endif // PELASTRUM_BATCH_BATCHREPORT_H

@@ -1,0 +1,32 @@
+#ifndef PELASTRUM_BATCH_BATCHRUN_H
+#define PELASTRUM_BATCH_BATCHRUN_H
+
+// One run of pelastrum-batch, once its command line has been read: load,
+// step, write the CSV, save, report.
+
+#include <atomic>
+#include <cstdio>
+
+#include "batchOptions.h"
+
+/// Where a run writes and what it is told from outside. Nothing is owned.
+struct BatchEnvironment
+{
+    std::FILE* out = stdout;   ///< the report
+    std::FILE* err = stderr;   ///< messages and the progress line
+    bool showProgress = false; ///< err is a terminal: show a progress line on it
+    /// Set to a signal number (SIGINT, SIGTERM) by a signal handler to stop
+    /// the run between two steps; null when the run cannot be interrupted.
+    /// An atomic rather than a sig_atomic_t: the model's helper thread may be
+    /// the one that takes the signal.
+    const std::atomic<int>* interrupted = nullptr;
+};
+
+/// Carries out options and returns the exit status: 0 done; 1 the universe
+/// file could not be read or an output could not be written (each output is
+/// then left as it was before the run); 2 the outputs name the same file or
+/// the input file; 128 + the signal when interrupted (nothing is written).
+/// Needs the toolkit's base library to be initialised.
+int RunBatch(const BatchOptions& options, const BatchEnvironment& env);
+
+#endif // PELASTRUM_BATCH_BATCHRUN_H

@@ -1,0 +1,71 @@
+// pelastrum-batch: runs a universe file forward without a window and writes
+// trajectories, the final universe and conservation figures.
+
+#include <atomic>
+#include <clocale>
+#include <cstdio>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <wx/init.h>
+
+#include "batchOptions.h"
+#include "batchRun.h"
+
+namespace
+{
+std::atomic<int> interrupted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+// Only a flag: the run stops between two steps and removes its temporary
+// files itself.
+extern "C" void OnSignal(int number)
+{
+    interrupted.store(number);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const ParsedCommandLine command = ParseCommandLine(argc, argv);
+    switch (command.action)
+    {
+    case ParsedCommandLine::Action::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParsedCommandLine::Action::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParsedCommandLine::Action::Error:
+        std::fprintf(stderr, "pelastrum-batch: %s\n%s\nTry 'pelastrum-batch --help' for more.\n",
+                     command.error.c_str(), UsageLine().c_str());
+        return 2;
+    case ParsedCommandLine::Action::Run:
+        break;
+    }
+
+    // The user's locale, as the desktop program runs under: system messages
+    // in the user's language and the save file's numbers with the user's
+    // separator (the reader takes either). The CSV and the report never
+    // depend on it.
+    std::setlocale(LC_ALL, "");
+
+    wxInitializer toolkit;
+    if (!toolkit.IsOk())
+    {
+        std::fputs("pelastrum-batch: the toolkit's base library did not initialise\n", stderr);
+        return 1;
+    }
+
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    BatchEnvironment env;
+    env.showProgress = isatty(STDERR_FILENO) == 1;
+    env.interrupted = &interrupted;
+    return RunBatch(command.options, env);
+}
