@@ -42,7 +42,7 @@ univers OrbitingBodies(int n, int k)
     {
         const double radius = 1e7 + 9e7 * (i % 97) / 97.0;          // m: 20 to 200 px
         const double phase = 0.61803398875 * i * 6.283185307179586; // rad
-        const double angle = phase + 0.002 * k * (1.0 + (i % 7));    // rad
+        const double angle = phase + 0.002 * k * (1.0 + (i % 7));   // rad
         systeme b(static_cast<float>(radius * std::cos(angle)),
                   static_cast<float>(radius * std::sin(angle)), 0.0f, 0.0f, 1e20f, 20.0f);
         b.SetRGB(static_cast<unsigned char>(37 * i), static_cast<unsigned char>(91 * i),
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open a display: run under xvfb-run -a\n");
         return 1;
     }
-    wxTheApp->CallOnInit();
+    wxGetApp().CallOnInit();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     wxTheApp->OnExit();

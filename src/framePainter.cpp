@@ -28,9 +28,10 @@ namespace
 // overflow; anything beyond it is handled in double.
 constexpr float kIntSafe = 1073741824.0f; // 2^30 px
 
-// Discs whose outline box stays within this many pixels of the device origin
-// go to the toolkit's ellipse; larger ones are filled row by row, clipped to
-// the drawing area, so that no coordinate handed to the toolkit is huge.
+// Discs drawn through the context whose outline box stays within this many
+// pixels of the area's top-left corner go to the toolkit's ellipse; larger or
+// farther ones are filled row by row, clipped to the area, so that no
+// coordinate handed to the toolkit is huge.
 constexpr double kEllipseLimit = 1048576.0; // 2^20 px
 
 // Bodies up to this radius are stamped into the frame's pixels from a disc
@@ -51,10 +52,10 @@ constexpr int kBytesPerPixel = 3;
 // The drawing area and the scale that every layer maps with.
 struct Area
 {
-    int w = 0, h = 0;   // size, px
-    float cx = 0.0f;    // centre w / 2 (integer division), px
-    float cy = 0.0f;    // centre h / 2, px
-    float zoom = 0.0f;  // px per m
+    int w = 0, h = 0;  // size, px
+    float cx = 0.0f;   // centre w / 2 (integer division), px
+    float cy = 0.0f;   // centre h / 2, px
+    float zoom = 0.0f; // px per m
 };
 
 // Device position, in pixels, of the world origin for one universe state:
@@ -160,6 +161,8 @@ void ForEachDot(const univArray& history, int originIndex, const Area& a, Sink& 
             }
             else
             {
+                // Far out or not finite: only a dot near the area is
+                // converted, and its box (X - 2 to X + 2) must touch it.
                 double X, Y;
                 if (!PixelOf(o, px, py, X, Y))
                     continue;
@@ -266,7 +269,7 @@ public:
     void FillWhite()
     {
         for (int y = 0; y < h; ++y) // every channel 255
-            std::memset(RowStart(y), 0xFF, static_cast<std::size_t>(w) * kBytesPerPixel);
+            std::memset(Pixel(0, y), 0xFF, Bytes(w));
     }
 
     // A body of colour b whose outline box starts at (x, y). False when the
@@ -276,7 +279,7 @@ public:
         const DiscMask& mask = DiscMaskFor(r);
         if (!mask.ok)
             return false;
-        const std::size_t length = static_cast<std::size_t>(2 * r + 1) * kBytesPerPixel;
+        const std::size_t length = Bytes(2 * r + 1);
         if (fillRow.size() < length)
         {
             fillRow.resize(length);
@@ -297,9 +300,8 @@ public:
             const int last = std::min(x + run.x + run.length - 1, w - 1);
             if (first > last)
                 continue;
-            std::memcpy(RowStart(yy) + first * kBytesPerPixel,
-                        run.outline ? blackRow.data() : fillRow.data(),
-                        static_cast<std::size_t>(last - first + 1) * kBytesPerPixel);
+            std::memcpy(Pixel(first, yy), run.outline ? blackRow.data() : fillRow.data(),
+                        Bytes(last - first + 1));
         }
         return true;
     }
@@ -310,12 +312,11 @@ public:
         if (x >= 0 && y >= 0 && x <= w - kDotSize && y <= h - kDotSize)
         {
             // Wholly inside, the common case: five rows of fixed length.
-            unsigned char* p = base + static_cast<std::ptrdiff_t>(y) * stride + x * kBytesPerPixel;
-            std::memcpy(p + kBytesPerPixel, row, 3 * kBytesPerPixel);
-            std::memcpy(p + stride, row, 5 * kBytesPerPixel);
-            std::memcpy(p + 2 * stride, row, 5 * kBytesPerPixel);
-            std::memcpy(p + 3 * stride, row, 5 * kBytesPerPixel);
-            std::memcpy(p + 4 * stride + kBytesPerPixel, row, 3 * kBytesPerPixel);
+            std::memcpy(Pixel(x + 1, y), row, Bytes(3));
+            std::memcpy(Pixel(x, y + 1), row, Bytes(5));
+            std::memcpy(Pixel(x, y + 2), row, Bytes(5));
+            std::memcpy(Pixel(x, y + 3), row, Bytes(5));
+            std::memcpy(Pixel(x + 1, y + 4), row, Bytes(3));
             return;
         }
         // Partly outside: clip each row of the pattern to the area.
@@ -328,20 +329,27 @@ public:
             const int last = std::min(x + kDotLast[r], w - 1);
             if (first > last)
                 continue;
-            std::memcpy(base + static_cast<std::ptrdiff_t>(yy) * stride + first * kBytesPerPixel,
-                        row, static_cast<std::size_t>(last - first + 1) * kBytesPerPixel);
+            std::memcpy(Pixel(first, yy), row, Bytes(last - first + 1));
         }
     }
 
 private:
-    unsigned char* RowStart(int y) { return base + static_cast<std::ptrdiff_t>(y) * stride; }
+    // First byte of pixel (x, y), which must lie in the area.
+    unsigned char* Pixel(int x, int y)
+    {
+        return base + std::ptrdiff_t{y} * stride + std::ptrdiff_t{x} * kBytesPerPixel;
+    }
+    static std::size_t Bytes(int pixels)
+    {
+        return static_cast<std::size_t>(pixels) * kBytesPerPixel;
+    }
 
     // Five pixels of one colour in the bitmap's byte order, and the colour
     // (0xRRGGBB) they were built for.
     struct DotRow
     {
         std::uint32_t colour = 0xFFFFFFFFu; // no colour yet
-        std::array<unsigned char, kDotSize * kBytesPerPixel> bytes{};
+        std::array<unsigned char, static_cast<std::size_t>(kDotSize* kBytesPerPixel)> bytes{};
     };
 
     // The row of body index's colour. Rows are kept per body index, since a
@@ -352,8 +360,8 @@ private:
         if (static_cast<std::size_t>(index) >= rows.size())
             rows.resize(static_cast<std::size_t>(index) + 1);
         DotRow& row = rows[static_cast<std::size_t>(index)];
-        const std::uint32_t colour = (std::uint32_t{b.GetRed()} << 16) |
-                                     (std::uint32_t{b.GetGreen()} << 8) | b.GetBlue();
+        const std::uint32_t colour =
+            (std::uint32_t{b.GetRed()} << 16) | (std::uint32_t{b.GetGreen()} << 8) | b.GetBlue();
         if (row.colour != colour)
         {
             for (int k = 0; k < kDotSize; ++k)
@@ -367,11 +375,11 @@ private:
         return row.bytes.data();
     }
 
-    unsigned char* base; // first byte of the top row; not owned
-    int stride;          // bytes from one row to the next
-    int w, h;            // px
-    std::vector<DotRow> rows;                            // dot rows by body index
-    std::vector<unsigned char> fillRow, blackRow;     // one disc's width of pixels
+    unsigned char* base;                          // first byte of the top row; not owned
+    int stride;                                   // bytes from one row to the next
+    int w, h;                                     // px
+    std::vector<DotRow> rows;                     // dot rows by body index
+    std::vector<unsigned char> fillRow, blackRow; // one disc's width of pixels
 };
 
 // Fallback when the bitmap's pixels cannot be reached: the same dots drawn
@@ -401,18 +409,34 @@ wxBitmap& ScratchBitmap()
     return bitmap;
 }
 
-// Background, trails and as many bodies as can be stamped, in that order,
-// drawn into the scratch bitmap and copied onto dc. Returns the index of the
-// first body that is left for the context (the body count when none is):
-// from the first visible body too large to stamp on, so that later bodies
-// still cover earlier ones.
-int DrawPixelLayers(wxDC& dc, const Area& a, const univers& u, const univArray& history,
-                    const ViewSettings& settings)
+// Where a disc's outline crosses the area's edge, the toolkit's clipping
+// moves a few of its outline pixels, so discs that reach to within this
+// margin of an edge are drawn through the context and keep exactly its look.
+constexpr double kEdgeMargin = 3.0; // px
+
+bool NearEdge(const Area& a, const Disc& d)
 {
+    return d.x - d.r - kEdgeMargin < 0 || d.y - d.r - kEdgeMargin < 0 ||
+           d.x + d.r + kEdgeMargin > a.w - 1 || d.y + d.r + kEdgeMargin > a.h - 1;
+}
+
+bool Overlap(const Disc& p, const Disc& q)
+{
+    return std::fabs(p.x - q.x) <= p.r + q.r && std::fabs(p.y - q.y) <= p.r + q.r;
+}
+
+// Background, trails and the bodies that can be stamped, in that order,
+// drawn into the scratch bitmap and copied onto dc. Returns, in index order,
+// the bodies left for the context: those too large to stamp or near an edge,
+// and any later body whose outline box meets one of theirs, so that each
+// body still covers every earlier one it overlaps.
+std::vector<int> DrawPixelLayers(wxDC& dc, const Area& a, const univers& u,
+                                 const univArray& history, const ViewSettings& settings)
+{
+    std::vector<int> left;
     wxBitmap& bmp = ScratchBitmap();
     if (!bmp.IsOk() || bmp.GetWidth() != a.w || bmp.GetHeight() != a.h)
         bmp.Create(a.w, a.h, 24);
-    int firstLeft = 0;
     bool drawn = false;
     if (bmp.IsOk())
     {
@@ -425,32 +449,39 @@ int DrawPixelLayers(wxDC& dc, const Area& a, const univers& u, const univArray& 
             if (settings.showTrace)
                 ForEachDot(history, settings.systemOrigin, a, canvas);
             DeviceOrigin o;
-            const int n = u.GetSystemNumber();
-            firstLeft = n;
             if (OriginOf(u, settings.systemOrigin, a, o))
+            {
+                std::vector<Disc> leftDiscs;
+                const int n = u.GetSystemNumber();
                 for (int i = 0; i < n; ++i)
                 {
                     const systeme b = u.GetSystem(i);
                     Disc d;
                     if (!DiscOf(a, o, b, d) || !Touches(a, d))
                         continue;
-                    // Touching the area, a disc this small lies within a
-                    // few hundred pixels of it: the int conversions are safe.
-                    if (d.r > kMaxStampRadius ||
-                        !canvas.StampDisc(static_cast<int>(d.x - d.r),
-                                          static_cast<int>(d.y - d.r), static_cast<int>(d.r), b))
+                    bool viaContext = d.r > kMaxStampRadius || NearEdge(a, d) ||
+                                      std::any_of(leftDiscs.begin(), leftDiscs.end(),
+                                                  [&d](const Disc& e) { return Overlap(d, e); });
+                    // Small and off the edges, the disc lies well inside the
+                    // area: the int conversions are safe.
+                    if (!viaContext)
+                        viaContext = !canvas.StampDisc(static_cast<int>(d.x - d.r),
+                                                       static_cast<int>(d.y - d.r),
+                                                       static_cast<int>(d.r), b);
+                    if (viaContext)
                     {
-                        firstLeft = i;
-                        break;
+                        left.push_back(i);
+                        leftDiscs.push_back(d);
                     }
                 }
+            }
             drawn = true;
         }
     }
     if (drawn)
     {
         dc.DrawBitmap(bmp, 0, 0, false);
-        return firstLeft;
+        return left;
     }
     dc.SetBrush(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
     dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
@@ -460,7 +491,9 @@ int DrawPixelLayers(wxDC& dc, const Area& a, const univers& u, const univArray& 
         EllipseDots dots(dc);
         ForEachDot(history, settings.systemOrigin, a, dots);
     }
-    return 0;
+    for (int i = 0; i < u.GetSystemNumber(); ++i)
+        left.push_back(i);
+    return left;
 }
 
 // A disc too large for the toolkit's ellipse: the pixels whose centres lie
@@ -471,12 +504,15 @@ void DrawLargeDisc(wxDC& dc, const Area& a, double X, double Y, double r, const 
 {
     const double outer = r + 0.5, inner = r - 0.5;
     std::vector<wxPoint> outerLeft, outerRight, innerLeft, innerRight;
+    // Rows the disc covers, clamped to the area before any int conversion.
     const double top = std::max(0.0, std::ceil(Y - outer));
     const double bottom = std::min(static_cast<double>(a.h - 1), std::floor(Y + outer));
+    if (top > bottom)
+        return;
     const double maxX = static_cast<double>(a.w - 1);
-    for (double row = top; row <= bottom; row += 1.0)
+    for (int iy = static_cast<int>(top); iy <= static_cast<int>(bottom); ++iy)
     {
-        const int iy = static_cast<int>(row);
+        const double row = iy;
         const double d = std::fabs(row - Y);
         // Half-widths as sqrt((R - d)(R + d)): no cancellation for huge R.
         const double ho = std::sqrt((outer - d) * (outer + d));
@@ -528,8 +564,8 @@ void DrawDisc(wxDC& dc, const Area& a, const Disc& d, const wxColour& fill)
 {
     if (!Touches(a, d))
         return;
-    if (d.x - d.r >= -kEllipseLimit && d.y - d.r >= -kEllipseLimit &&
-        d.x + d.r <= kEllipseLimit && d.y + d.r <= kEllipseLimit)
+    if (d.x - d.r >= -kEllipseLimit && d.y - d.r >= -kEllipseLimit && d.x + d.r <= kEllipseLimit &&
+        d.y + d.r <= kEllipseLimit)
     {
         const int size = static_cast<int>(d.r + d.r);
         dc.SetBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
@@ -539,15 +575,16 @@ void DrawDisc(wxDC& dc, const Area& a, const Disc& d, const wxColour& fill)
     DrawLargeDisc(dc, a, d.x, d.y, d.r, fill);
 }
 
-// The bodies from index first on (the earlier ones have been stamped).
-void DrawObject(wxDC& dc, const Area& a, const univers& u, int originIndex, int first)
+// The bodies of the given indices, in that order (the others have been
+// stamped).
+void DrawObject(wxDC& dc, const Area& a, const univers& u, int originIndex,
+                const std::vector<int>& indices)
 {
     DeviceOrigin o;
-    if (!OriginOf(u, originIndex, a, o))
+    if (indices.empty() || !OriginOf(u, originIndex, a, o))
         return;
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
-    const int n = u.GetSystemNumber();
-    for (int i = first; i < n; ++i)
+    for (int i : indices)
     {
         const systeme b = u.GetSystem(i);
         Disc d;
@@ -558,8 +595,7 @@ void DrawObject(wxDC& dc, const Area& a, const univers& u, int originIndex, int 
 
 // Clips the segment (x0, y0)-(x1, y1) to the box [lo, hiX] x [lo, hiY]
 // (Liang-Barsky). False when nothing of it is inside.
-bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double lo, double hiX,
-                 double hiY)
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double lo, double hiX, double hiY)
 {
     double t0 = 0.0, t1 = 1.0;
     const double dx = x1 - x0, dy = y1 - y0;
@@ -654,12 +690,14 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     a.h = size.GetHeight();
     if (a.w <= 0 || a.h <= 0)
         return;
-    a.cx = static_cast<float>(a.w / 2);
-    a.cy = static_cast<float>(a.h / 2);
+    // The centre in whole pixels, then as float for the mapping's sums.
+    const int cx = a.w / 2, cy = a.h / 2;
+    a.cx = static_cast<float>(cx);
+    a.cy = static_cast<float>(cy);
     a.zoom = settings.zoom;
 
-    // Crisp pixels as the look has always been: dots, discs and lines land
-    // on whole pixels only. Put back whatever the caller's context had.
+    // Crisp pixels: dots, discs and lines cover whole pixels, unblended, so
+    // that stamped and drawn shapes agree. The caller's mode is put back.
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     const wxAntialiasMode oldMode = gc ? gc->GetAntialiasMode() : wxANTIALIAS_NONE;
     if (gc)
@@ -671,8 +709,8 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     static const univers noUniverse;
     const univers& u = universe ? *universe : noUniverse;
 
-    const int firstLeft = DrawPixelLayers(dc, a, u, history, settings);
-    DrawObject(dc, a, u, settings.systemOrigin, firstLeft);
+    const std::vector<int> left = DrawPixelLayers(dc, a, u, history, settings);
+    DrawObject(dc, a, u, settings.systemOrigin, left);
     if (settings.showVectors)
         DrawVectors(dc, a, u, settings);
     if (settings.showInfo)

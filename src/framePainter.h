@@ -34,8 +34,9 @@ struct ViewSettings
 /// size is the area to fill, in pixels, from the top-left corner; pass the
 /// window's client size (a buffered paint context may be larger than the
 /// window). universe may be null: it then counts as empty, at time 0 s.
-/// Nothing is owned or kept; the device origin of dc is left at (0, 0).
-/// Call on the GUI thread only.
+/// Nothing passed in is owned or kept (the painter keeps only a scratch bitmap
+/// of the last size and the disc shapes it has made, for reuse); the device
+/// origin of dc is left at (0, 0). GUI thread only.
 void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const univArray& history,
                 const ViewSettings& settings);
 

@@ -12,13 +12,15 @@
 #include <wx/image.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framePainter.h"
@@ -172,10 +174,10 @@ int MarkedOutsideReadout(const wxImage& img)
 struct MappingCase
 {
     const char* what;
-    float zoom;          // px/m
-    float ox, oy;        // origin body, m
-    float x, y, radius;  // the body under test, m
-    int px, py, r;       // where it must be drawn, px
+    float zoom;         // px/m
+    float ox, oy;       // origin body, m
+    float x, y, radius; // the body under test, m
+    int px, py, r;      // where it must be drawn, px
 };
 
 const MappingCase kMappingCases[] = {
@@ -197,8 +199,7 @@ TEST(ViewPaint, MapsWorldPositionsAndRadiiToPixels)
     for (const MappingCase& c : kMappingCases)
     {
         SCOPED_TRACE(c.what);
-        const univers u =
-            UniverseOf({Body(c.ox, c.oy, 20, kBlue), Body(c.x, c.y, c.radius, kRed)});
+        const univers u = UniverseOf({Body(c.ox, c.oy, 20, kBlue), Body(c.x, c.y, c.radius, kRed)});
         ViewSettings s = NoInfo();
         s.zoom = c.zoom;
         const wxImage img = Render(&u, univArray(), s);
@@ -214,40 +215,12 @@ TEST(ViewPaint, LaterBodiesCoverEarlierOnes)
     ExpectDisc(img, 300, 225, 3, kRed);
 }
 
-// Bodies drawn into the frame's pixels must be exactly the toolkit's
-// non-anti-aliased DrawEllipse(px - r, -py - r, 2r, 2r) with a black 1-pixel
-// pen, in index order, clipped at the edges; small and large discs mixed, so
-// that later small bodies lie over earlier large ones and the other way round.
-TEST(ViewPaint, BodiesMatchDrawnEllipsesPixelForPixel)
+// Every body painted as the toolkit's non-anti-aliased DrawEllipse(px - r,
+// -py - r, 2r, 2r) with a black 1-pixel pen and a brush of its colour would
+// paint it, in index order, around the origin body; zoom 1, so that world
+// metres are pixels.
+wxImage BodiesDrawnWithEllipses(const univers& u)
 {
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> px(-340.0f, 340.0f), py(-260.0f, 260.0f);
-    std::uniform_real_distribution<float> small(0.0f, 40.0f), medium(40.0f, 129.0f),
-        large(129.0f, 400.0f);
-    std::uniform_int_distribution<int> channel(0, 254), pick(0, 9);
-    univers u;
-    u.AddSystem(Body(1.5f, -2.5f, 7.9f, kBlue)); // the origin body, off the world origin
-    for (int i = 0; i < 150; ++i)
-    {
-        const int k = pick(rng);
-        const float radius = k < 6 ? small(rng) : k < 9 ? medium(rng) : large(rng);
-        const Rgb c{static_cast<unsigned char>(channel(rng)),
-                    static_cast<unsigned char>(channel(rng)),
-                    static_cast<unsigned char>(channel(rng))};
-        u.AddSystem(Body(px(rng), py(rng), radius, c));
-    }
-    // Last and so on top: discs centred on each edge (the device origin is
-    // (298, 222)) and on two corners, each cut in half or more.
-    const float edges[][3] = {{301, 100, 3},   {301, -40, 60},  {-298, -100, 10},
-                              {-298, 40, 90},  {100, 222, 5},   {-60, 222, 70},
-                              {-100, -227, 20}, {150, -227, 128}, {301, 222, 30},
-                              {-298, -227, 8}};
-    for (const auto& e : edges)
-        u.AddSystem(Body(e[0], e[1], e[2], kGreen));
-    ViewSettings settings = NoInfo();
-    settings.zoom = 1.0f; // world metres are pixels
-    const wxImage painted = Render(&u, univArray(), settings);
-
     wxBitmap bmp(kW, kH, 24);
     {
         wxMemoryDC dc(bmp);
@@ -256,25 +229,71 @@ TEST(ViewPaint, BodiesMatchDrawnEllipsesPixelForPixel)
         dc.SetPen(*wxWHITE_PEN);
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(0, 0, kW, kH);
-        const float zoom = settings.zoom;
         const systeme o = u.GetSystem(0);
-        dc.SetDeviceOrigin(static_cast<int>(kW / 2 - o.GetX() * zoom),
-                           static_cast<int>(o.GetY() * zoom + kH / 2));
+        const int cx = kW / 2, cy = kH / 2;
+        dc.SetDeviceOrigin(static_cast<int>(cx - o.GetX()), static_cast<int>(o.GetY() + cy));
         dc.SetPen(wxPen(*wxBLACK, 1));
         for (int i = 0; i < u.GetSystemNumber(); ++i)
         {
             const systeme b = u.GetSystem(i);
             dc.SetBrush(wxBrush(wxColour(b.GetRed(), b.GetGreen(), b.GetBlue())));
-            const int x = static_cast<int>(b.GetX() * zoom);
-            const int y = static_cast<int>(b.GetY() * zoom);
-            int r = static_cast<int>(b.GetRadius() * zoom);
+            int r = static_cast<int>(b.GetRadius());
             if (r <= 3)
                 r = 3;
-            dc.DrawEllipse(x - r, -y - r, 2 * r, 2 * r);
+            dc.DrawEllipse(static_cast<int>(b.GetX()) - r, -static_cast<int>(b.GetY()) - r, 2 * r,
+                           2 * r);
         }
     }
-    EXPECT_EQ(DifferingPixels(painted, bmp.ConvertToImage()), 0);
-    EXPECT_GT(MarkedOutsideReadout(painted), kW * kH / 2); // the discs are really there
+    return bmp.ConvertToImage();
+}
+
+// The bodies must come out exactly as those ellipses, whether they are
+// stamped into the frame's pixels or drawn through the context: small and
+// medium discs (up to 128 px), discs cut by every edge, and large discs
+// among small ones, so that later bodies lie over earlier ones either way.
+TEST(ViewPaint, BodiesMatchDrawnEllipsesPixelForPixel)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> px(-340.0f, 340.0f), py(-260.0f, 260.0f);
+    std::uniform_real_distribution<float> small(0.0f, 40.0f), medium(40.0f, 129.0f),
+        large(129.0f, 400.0f);
+    std::uniform_int_distribution<int> channel(0, 254), pick(0, 9);
+    auto randomBody = [&](std::uniform_real_distribution<float>& radius) {
+        const Rgb c{static_cast<unsigned char>(channel(rng)),
+                    static_cast<unsigned char>(channel(rng)),
+                    static_cast<unsigned char>(channel(rng))};
+        return Body(px(rng), py(rng), radius(rng), c);
+    };
+    // Discs centred on each edge and on two corners (the device origin is
+    // (298, 222)), each cut in half or more, and discs ending 0 to 4 pixels
+    // short of an edge.
+    const float edges[][3] = {{301, 100, 3},  {301, -40, 60},  {-298, -100, 10}, {-298, 40, 90},
+                              {100, 222, 5},  {-60, 222, 70},  {-100, -227, 20}, {150, -227, 128},
+                              {301, 222, 30}, {-298, -227, 8}, {281, 0, 20},     {279, 60, 20},
+                              {-267, 0, 30},  {-20, 195, 25},  {40, -211, 12}};
+
+    struct Case
+    {
+        const char* what;
+        int largeEvery; // every so many random bodies is a large one; 0: none
+    };
+    for (const Case& c : {Case{"up to 128 px", 0}, Case{"large ones among them", 7}})
+    {
+        SCOPED_TRACE(c.what);
+        univers u;
+        u.AddSystem(Body(1.5f, -2.5f, 7.9f, kBlue)); // the origin body, off the world origin
+        for (int i = 1; i <= 150; ++i)
+            u.AddSystem(c.largeEvery && i % c.largeEvery == 0 ? randomBody(large)
+                        : pick(rng) < 7                       ? randomBody(small)
+                                                              : randomBody(medium));
+        for (const auto& e : edges)
+            u.AddSystem(Body(e[0], e[1], e[2], kGreen));
+        ViewSettings settings = NoInfo();
+        settings.zoom = 1.0f;
+        const wxImage painted = Render(&u, univArray(), settings);
+        EXPECT_EQ(DifferingPixels(painted, BodiesDrawnWithEllipses(u)), 0);
+        EXPECT_GT(MarkedOutsideReadout(painted), kW * kH / 2); // the discs are really there
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -376,8 +395,8 @@ TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
             u.AddSystem(Body(px(rng), py(rng), 1, c));
         }
         // A dot on every edge and corner, half outside.
-        const float edges[][2] = {{-300, 0}, {299, 0}, {0, 225}, {0, -224}, {-301, 226},
-                                  {300, -225}, {-302, -226}, {301, 227}};
+        const float edges[][2] = {{-300, 0},   {299, 0},    {0, 225},     {0, -224},
+                                  {-301, 226}, {300, -225}, {-302, -226}, {301, 227}};
         for (const auto& e : edges)
             u.AddSystem(Body(e[0], e[1], 1, kGreen));
         history.Add(u);
@@ -396,7 +415,7 @@ TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(0, 0, kW, kH);
         const float zoom = settings.zoom;
-        const float cx = kW / 2, cy = kH / 2;
+        const int cx = kW / 2, cy = kH / 2;
         for (std::size_t s = 0; s < history.GetCount(); ++s)
         {
             const univers& u = history[s];
@@ -523,14 +542,14 @@ TEST(ViewPaint, VelocityVectorsOnlyUnderTheirSwitch)
 {
     struct Case
     {
-        float vx, vy;     // m/s
-        int onX, onY;     // a pixel on the line
-        int offX, offY;   // a pixel just past its end
+        float vx, vy;   // m/s
+        int onX, onY;   // a pixel on the line
+        int offX, offY; // a pixel just past its end
     };
     const Case cases[] = {
-        {2000, 0, 350, 225, 402, 225},  // 0.05 px per m/s: 100 px to the right
-        {0, 2000, 300, 150, 300, 123},  // up
-        {-1e38f, 0, 5, 225, 5, 224},    // far beyond the area: clipped at the edge
+        {2000, 0, 350, 225, 402, 225}, // 0.05 px per m/s: 100 px to the right
+        {0, 2000, 300, 150, 300, 123}, // up
+        {-1e38f, 0, 5, 225, 5, 224},   // far beyond the area: clipped at the edge
     };
     for (const Case& c : cases)
     {
@@ -592,8 +611,8 @@ TEST(ViewPaint, NonFiniteAndFarPositionsAreSkipped)
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float far[][2] = {
-        {1e30f, 0},   {0, -1e30f},   {-1e30f, 1e30f}, {inf, 0},     {0, -inf},
-        {nan, 0},     {0, nan},      {1.2e15f, 0},    {0, -1.2e15f}, // 2.4e9 px
+        {1e30f, 0},      {0, -1e30f}, {-1e30f, 1e30f}, {inf, 0},      {0, -inf},
+        {nan, 0},        {0, nan},    {1.2e15f, 0},    {0, -1.2e15f}, // 2.4e9 px
         {-3e38f, 3e38f},
     };
     const univers alone = UniverseOf({Body(0, 0, 20, kBlue)});
@@ -622,8 +641,8 @@ TEST(ViewPaint, HugeDiscsAreClippedToTheArea)
 {
     // 2^-10 px per m, so that the sizes below are exact powers of two.
     const float zoom = 1.0f / 1024.0f;
-    const float r30 = 1099511627776.0f;    // 2^40 m: 2^30 px
-    const float r35 = 35184372088832.0f;   // 2^45 m: 2^35 px, beyond int
+    const float r30 = 1099511627776.0f;  // 2^40 m: 2^30 px
+    const float r35 = 35184372088832.0f; // 2^45 m: 2^35 px, beyond int
     struct Case
     {
         const char* what;
@@ -636,8 +655,7 @@ TEST(ViewPaint, HugeDiscsAreClippedToTheArea)
         {"rim at x 300 from the left", -r30, 0, r30, 301, 400, 300, 400, 299, 400},
         {"rim at y 225 from above", 0, r30, r30, 50, 226, 50, 225, 50, 224},
         {"radius beyond int, rim at x 300", r35, 0, r35, 299, 10, 300, 10, 301, 10},
-        {"radius beyond int, rim at y 225 from below", 0, -r35, r35, 550, 224, 550, 225,
-         550, 226},
+        {"radius beyond int, rim at y 225 from below", 0, -r35, r35, 550, 224, 550, 225, 550, 226},
     };
     for (const Case& c : cases)
     {
@@ -664,8 +682,7 @@ TEST(ViewPaint, HugeDiscsAreClippedToTheArea)
     const univers beside =
         UniverseOf({Body(0, 0, 0, kBlue), Body(0.75f * r35, 0.75f * r35, r35, kRed)});
     const univers alone = UniverseOf({Body(0, 0, 0, kBlue)});
-    EXPECT_EQ(DifferingPixels(Render(&beside, univArray(), s), Render(&alone, univArray(), s)),
-              0);
+    EXPECT_EQ(DifferingPixels(Render(&beside, univArray(), s), Render(&alone, univArray(), s)), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -705,8 +722,8 @@ TEST(ViewHistoryArray, BehavesLikeAnOrderedSequence)
             array.RemoveAt(index, n);
             if (index < model.size())
                 model.erase(model.begin() + static_cast<std::ptrdiff_t>(index),
-                            model.begin() + static_cast<std::ptrdiff_t>(
-                                                std::min(model.size(), index + n)));
+                            model.begin() +
+                                static_cast<std::ptrdiff_t>(std::min(model.size(), index + n)));
         }
         else
         {
