@@ -33,6 +33,23 @@ test-asan: deps
 
 bench: build
 	./$(BUILD)/bench/pelastrum_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
+
+.PHONY: package lint screenshot
+
+# The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
+# CPack from the build; its dependencies are computed by dpkg-shlibdeps.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls -1 $(BUILD)/pelastrum_*.deb
+
+# clang-tidy over every source file of the build; fails on any finding.
+lint: configure
+	@bash tools/lint.sh $(BUILD)
+
+# docs/screenshot.png: the program under Xvfb, running for a few seconds.
+screenshot: build
+	@bash tools/screenshot.sh $(BUILD) docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

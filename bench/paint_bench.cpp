@@ -6,20 +6,19 @@
 // bodies into a view whose history is already at its cap, so every call
 // drops the oldest snapshot and appends the newest.
 //
-// Needs a display: run under xvfb-run -a.
+// Part of gui_bench, which needs a display: run under xvfb-run -a.
 
 #include <benchmark/benchmark.h>
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "benchSupport.h"
 #include "framePainter.h"
 #include "support/modelSupport.h"
 #include "univArray.h"
@@ -29,29 +28,7 @@ namespace
 {
 constexpr int kSnapshots = 1001;
 
-// A universe of n bodies on circular orbits around body 0 at the centre,
-// within the 600 x 450 view at the default zoom, moved to step k of the
-// orbit: every trail dot lands in the frame, the expensive case.
-univers OrbitingBodies(int n, int k)
-{
-    univers u;
-    systeme centre(0.0f, 0.0f, 0.0f, 0.0f, 5.98e24f, 6378000.0f);
-    centre.SetRGB(0, 0, 255);
-    u.AddSystem(centre);
-    for (int i = 1; i < n; ++i)
-    {
-        const double radius = 1e7 + 9e7 * (i % 97) / 97.0;          // m: 20 to 200 px
-        const double phase = 0.61803398875 * i * 6.283185307179586; // rad
-        const double angle = phase + 0.002 * k * (1.0 + (i % 7));   // rad
-        systeme b(static_cast<float>(radius * std::cos(angle)),
-                  static_cast<float>(radius * std::sin(angle)), 0.0f, 0.0f, 1e20f, 20.0f);
-        b.SetRGB(static_cast<unsigned char>(37 * i), static_cast<unsigned char>(91 * i),
-                 static_cast<unsigned char>(53 * i));
-        u.AddSystem(b);
-    }
-    u.SetAbsoluteTime(150.0f * static_cast<float>(k));
-    return u;
-}
+using benchsupport::OrbitingBodies;
 
 void BM_PaintFrame(benchmark::State& state)
 {
@@ -100,31 +77,4 @@ BENCHMARK(BM_Record)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv))
-    {
-        std::fprintf(stderr, "cannot open a display: run under xvfb-run -a\n");
-        return 1;
-    }
-    wxGetApp().CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}

@@ -17,7 +17,7 @@ namespace
 // Work arrives in bursts (once per body during a step, a thousand times in
 // a few milliseconds) with long pauses between steps, so the helper spins
 // briefly before it goes to sleep.
-constexpr int kSpinsBeforeSleep = 20000;
+constexpr int kSpinsBeforeSleep = 4000;
 
 class Worker
 {
@@ -44,8 +44,7 @@ public:
             wake.notify_one();
         }
         mine();
-        while (done.load(std::memory_order_acquire) != ticket)
-            PELASTRUM_PAUSE();
+        pairworker::WaitUntil([&] { return done.load(std::memory_order_acquire) == ticket; });
         job = nullptr;
     }
 
@@ -95,6 +94,16 @@ Worker& TheWorker()
 
 namespace pairworker
 {
+void Pause()
+{
+    PELASTRUM_PAUSE();
+}
+
+void YieldCore()
+{
+    std::this_thread::yield();
+}
+
 bool Available()
 {
     static const bool available = std::thread::hardware_concurrency() >= 2;

@@ -10,6 +10,25 @@ namespace pairworker
 /// True when a second core is there to share the work.
 bool Available();
 
+/// A short pause in a busy-wait loop.
+void Pause();
+/// Gives the core to another thread for a moment.
+void YieldCore();
+
+/// Waits until done() holds: spins briefly, then yields the core between
+/// checks so that a busy machine is not made busier.
+template <class Done>
+void WaitUntil(const Done& done)
+{
+    for (int spins = 0; !done(); ++spins)
+    {
+        if (spins > 1000)
+            YieldCore();
+        else
+            Pause();
+    }
+}
+
 /// Runs other on the helper thread while the caller runs mine; returns when
 /// both are done. Without a second core both run on the caller's thread,
 /// mine first. Not reentrant: one caller at a time.

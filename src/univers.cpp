@@ -1,6 +1,7 @@
 #include "univers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -70,14 +71,31 @@ struct Pull
     double y;
 };
 
-// Positions and masses of the bodies in plain arrays for the duration of one
-// step (positions are updated as bodies move), and the pulls on the body
-// being stepped. Reused from step to step; each thread that steps universes
-// has its own.
+// Rows of pulls that the helper thread may work out ahead of the bodies
+// being stepped.
+constexpr std::size_t kRingRows = 32;
+
+// From this many bodies on, the step is shared with the second thread; below
+// it the hand-over costs more than it saves.
+constexpr std::size_t kParallelFrom = 128;
+
+// The working state of one step, reused from step to step; each thread that
+// steps universes has its own.
+//
+// Body i feels the partners before it (j < i) where they are now, already
+// moved in this step, and the partners after it (j > i) where they were when
+// the step began. The second kind needs nothing from the step itself, so with
+// two cores a helper thread works those rows out ahead (row i: the pulls of
+// j = i + 1 ... on body i) into a ring, while the stepping thread does the
+// first kind and adds everything up in increasing j, exactly as one loop would.
 struct StepScratch
 {
-    std::vector<float> x, y, m; // m, m, kg
-    std::vector<Pull> pulls;    // N, one per partner j
+    std::vector<float> x, y, m;      // m, m, kg; x and y follow the bodies as they move
+    std::vector<Pull> pulls;         // N, the pulls on the body being stepped
+    std::vector<Pull> rows;          // N, kRingRows rows of the helper's pulls
+    std::atomic<std::size_t> rowsReady{0}; // rows below this are written
+    std::atomic<std::size_t> rowsUsed{0};  // rows below this have been added up
+    bool shared = false;             // the helper thread takes part in this step
 };
 
 StepScratch& Scratch()
@@ -85,10 +103,6 @@ StepScratch& Scratch()
     thread_local StepScratch scratch;
     return scratch;
 }
-
-// From this many bodies on, the partners of each body are shared with the
-// second thread; below it the hand-over costs more than it saves.
-constexpr std::size_t kParallelFrom = 128;
 
 // Every intermediate below is rounded where the comments say: the rounding
 // points are part of the trajectories, so keep single and double exactly as
@@ -121,13 +135,38 @@ Pull PairPull(float xi, float yi, double miG, float xj, float yj, float mj)
     return {dx < 0.0f ? along : -along, -(Fd * std::sin(a))};
 }
 
-void PullsOn(const StepScratch& s, std::size_t i, double miG, std::size_t jBegin,
-             std::size_t jEnd, Pull* out)
+double PullFactor(const StepScratch& s, std::size_t i)
+{
+    return static_cast<double>(EffectiveMass(s.m[i])) * G;
+}
+
+// The pulls of partners jBegin to jEnd - 1 on body i, into out[0], out[1], ...
+void PullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd, Pull* out)
 {
     const float xi = s.x[i];
     const float yi = s.y[i];
+    const double miG = PullFactor(s, i);
     for (std::size_t j = jBegin; j < jEnd; ++j)
-        out[j] = j == i ? Pull{-0.0, -0.0} : PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
+        out[j - jBegin] = PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
+}
+
+Pull* Row(StepScratch& s, std::size_t i)
+{
+    return s.rows.data() + (i % kRingRows) * s.x.size();
+}
+
+// The helper's part of a step: every row of later partners, in order, never
+// more than kRingRows ahead of the stepping thread.
+void WorkOutLaterPartners(StepScratch& s)
+{
+    const std::size_t count = s.x.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        pairworker::WaitUntil(
+            [&] { return i < s.rowsUsed.load(std::memory_order_acquire) + kRingRows; });
+        PullsOn(s, i, i + 1, count, Row(s, i));
+        s.rowsReady.store(i + 1, std::memory_order_release);
+    }
 }
 } // namespace
 
@@ -136,30 +175,34 @@ void univers::AddGravityForce(float /*deltat*/, unsigned int i)
 {
     StepScratch& s = Scratch();
     const std::size_t count = s.x.size();
-    const double miG = static_cast<double>(EffectiveMass(s.m[i])) * G;
-    Pull* pulls = s.pulls.data();
+    Pull* earlier = s.pulls.data();
+    PullsOn(s, i, 0, i, earlier);
 
-    // Each partner's pull depends only on the positions at this moment, so
-    // they may be worked out in any order and on two threads; the sums below
-    // then add them in increasing j, exactly as one loop would.
-    if (count >= kParallelFrom && pairworker::Available())
+    const Pull* later = earlier + i;
+    if (s.shared)
     {
-        const std::size_t mid = count / 2;
-        pairworker::RunBoth([&] { PullsOn(s, i, miG, 0, mid, pulls); },
-                            [&] { PullsOn(s, i, miG, mid, count, pulls); });
+        pairworker::WaitUntil([&] { return s.rowsReady.load(std::memory_order_acquire) > i; });
+        later = Row(s, i);
     }
     else
     {
-        PullsOn(s, i, miG, 0, count, pulls);
+        PullsOn(s, i, i + 1, count, earlier + i);
     }
 
     fx = 0.0f;
     fy = 0.0f;
-    for (std::size_t j = 0; j < count; ++j)
+    for (std::size_t k = 0; k < i; ++k)
     {
-        fx = static_cast<float>(static_cast<double>(fx) + pulls[j].x);
-        fy = static_cast<float>(static_cast<double>(fy) + pulls[j].y);
+        fx = static_cast<float>(static_cast<double>(fx) + earlier[k].x);
+        fy = static_cast<float>(static_cast<double>(fy) + earlier[k].y);
     }
+    for (std::size_t k = 0; k + i + 1 < count; ++k)
+    {
+        fx = static_cast<float>(static_cast<double>(fx) + later[k].x);
+        fy = static_cast<float>(static_cast<double>(fy) + later[k].y);
+    }
+    if (s.shared)
+        s.rowsUsed.store(std::size_t(i) + 1, std::memory_order_release);
 }
 
 void univers::UpdateTime(float deltat)
@@ -176,34 +219,47 @@ void univers::UpdateTime(float deltat)
         s.y[k] = mysys[k].GetY();
         s.m[k] = mysys[k].GetMass();
     }
-
-    const double half = 0.5; // trapezoidal mean of old and new velocity
-    for (std::size_t i = 0; i < count; ++i)
+    s.shared = count >= kParallelFrom && pairworker::Available();
+    if (s.shared)
     {
-        fx = 0.0f;
-        fy = 0.0f;
-        AddGravityForce(deltat, static_cast<unsigned int>(i));
-        systeme& body = mysys[i];
-        const float m = EffectiveMass(body.GetMass());
-
-        // Explicit Euler on the velocity, all in single precision.
-        body.SetVx((fx / m) * deltat + body.GetVx());
-        body.SetVy((fy / m) * deltat + body.GetVy());
-
-        // Position with the mean of old and new velocity: the sum in single,
-        // the products and the addition in double.
-        const float sx = body.GetVx() + body.GetOVx();
-        const float sy = body.GetVy() + body.GetOVy();
-        body.SetX(static_cast<float>(static_cast<double>(body.GetX()) +
-                                     static_cast<double>(sx) * half *
-                                         static_cast<double>(deltat)));
-        body.SetY(static_cast<float>(static_cast<double>(body.GetY()) +
-                                     static_cast<double>(sy) * half *
-                                         static_cast<double>(deltat)));
-        // Later bodies feel this one where it now is.
-        s.x[i] = body.GetX();
-        s.y[i] = body.GetY();
+        s.rows.resize(kRingRows * count);
+        s.rowsReady.store(0);
+        s.rowsUsed.store(0);
     }
+
+    auto stepBodies = [&] {
+        const double half = 0.5; // trapezoidal mean of old and new velocity
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            fx = 0.0f;
+            fy = 0.0f;
+            AddGravityForce(deltat, static_cast<unsigned int>(i));
+            systeme& body = mysys[i];
+            const float m = EffectiveMass(body.GetMass());
+
+            // Explicit Euler on the velocity, all in single precision.
+            body.SetVx((fx / m) * deltat + body.GetVx());
+            body.SetVy((fy / m) * deltat + body.GetVy());
+
+            // Position with the mean of old and new velocity: the sum in
+            // single, the products and the addition in double.
+            const float sx = body.GetVx() + body.GetOVx();
+            const float sy = body.GetVy() + body.GetOVy();
+            body.SetX(static_cast<float>(static_cast<double>(body.GetX()) +
+                                         static_cast<double>(sx) * half *
+                                             static_cast<double>(deltat)));
+            body.SetY(static_cast<float>(static_cast<double>(body.GetY()) +
+                                         static_cast<double>(sy) * half *
+                                             static_cast<double>(deltat)));
+            // Later bodies feel this one where it now is.
+            s.x[i] = body.GetX();
+            s.y[i] = body.GetY();
+        }
+    };
+    if (s.shared)
+        pairworker::RunBoth(stepBodies, [&] { WorkOutLaterPartners(s); });
+    else
+        stepBodies();
     absolutetime = absolutetime + deltat;
 }
 
