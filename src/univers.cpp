@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "pairWorker.h"
@@ -70,6 +71,11 @@ struct Pull
     double x;
     double y;
 };
+
+// Marks a massless partner, whose pull is left to AddPull: a real pull is
+// never NaN (a pair without a finite force gives -0.0).
+const Pull kMassless = {std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::quiet_NaN()};
 
 // Rows of pulls that the helper thread may work out ahead of the bodies
 // being stepped.
@@ -147,7 +153,24 @@ void PullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_
     const float yi = s.y[i];
     const double miG = PullFactor(s, i);
     for (std::size_t j = jBegin; j < jEnd; ++j)
-        out[j - jBegin] = PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
+        out[j - jBegin] = s.m[j] == 0.0f ? kMassless : PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
+}
+
+// Adds the pull of partner j on body i to the sums. A massless partner pulls
+// with a zero, which changes a sum only when that sum is -0 (+0 plus a zero
+// of either sign is +0; -0 plus +0 is +0); test particles are often most of a
+// universe, so their trigonometry is done only in that rare case. At summing
+// time every partner is still where its pull was worked out from.
+void AddPull(const StepScratch& s, std::size_t i, std::size_t j, Pull p, float& fx, float& fy)
+{
+    if (std::isnan(p.x))
+    {
+        if (!(fx == 0.0f && std::signbit(fx)) && !(fy == 0.0f && std::signbit(fy)))
+            return;
+        p = PairPull(s.x[i], s.y[i], PullFactor(s, i), s.x[j], s.y[j], s.m[j]);
+    }
+    fx = static_cast<float>(static_cast<double>(fx) + p.x);
+    fy = static_cast<float>(static_cast<double>(fy) + p.y);
 }
 
 Pull* Row(StepScratch& s, std::size_t i)
@@ -192,15 +215,9 @@ void univers::AddGravityForce(float /*deltat*/, unsigned int i)
     fx = 0.0f;
     fy = 0.0f;
     for (std::size_t k = 0; k < i; ++k)
-    {
-        fx = static_cast<float>(static_cast<double>(fx) + earlier[k].x);
-        fy = static_cast<float>(static_cast<double>(fy) + earlier[k].y);
-    }
+        AddPull(s, i, k, earlier[k], fx, fy);
     for (std::size_t k = 0; k + i + 1 < count; ++k)
-    {
-        fx = static_cast<float>(static_cast<double>(fx) + later[k].x);
-        fy = static_cast<float>(static_cast<double>(fy) + later[k].y);
-    }
+        AddPull(s, i, i + 1 + k, later[k], fx, fy);
     if (s.shared)
         s.rowsUsed.store(std::size_t(i) + 1, std::memory_order_release);
 }
@@ -263,11 +280,15 @@ void univers::UpdateTime(float deltat)
     absolutetime = absolutetime + deltat;
 }
 
+// Both take the file name by value, as callers of the save-file interface
+// have always passed it; a copy per save or load costs nothing that matters.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 UniverseFileResult univers::SaveUniverse(wxString filename) const
 {
     return universefile::SaveFile(mysys, filename);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 UniverseFileResult univers::LoadUniverse(wxString filename)
 {
     // LoadFile replaces the bodies only once the file has been read whole, so

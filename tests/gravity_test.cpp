@@ -223,6 +223,12 @@ TEST(Gravity, MatchesReferenceStepBitForBit)
                          systeme(0, 1e7f, 0, 0, 0, 1)}), 100, 150},
         {"equal x", Of({systeme(5, 0, 0, 0, 1e24f, 1), systeme(5, 1.0000001e7f, 0, 0, 1e24f, 1),
                         systeme(5, -2.3e7f, 0, 0, 1e20f, 1)}), 20, 60},
+        // Body 0's x force sum underflows to -0 on its first partner; the
+        // massless partner after it then adds +0, which turns the sum to +0
+        // and so its velocity from -0 to +0.
+        {"zero sums", Of({systeme(0, 0, -0.0f, 0, 1, 1),
+                          systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1),
+                          systeme(5, 0, 0, 0, 0, 1)}), 1, 150},
         {"negative mass", Of({systeme(0, 0, 0, 0, -1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1)}),
          10, 150},
         {"non-finite input", Of({systeme(nan, 0, 0, 0, 1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1),

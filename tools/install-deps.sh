@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libwxgtk3.2-dev xvfb xauth xdotool locales)
+          libwxgtk3.2-dev xvfb xauth xdotool locales
+          dpkg-dev file desktop-file-utils appstream clang-tidy)
 
 missing=()
 for p in "${packages[@]}"; do

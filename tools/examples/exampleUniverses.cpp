@@ -1,0 +1,173 @@
+#include "exampleUniverses.h"
+
+#include <cmath>
+
+#include "startingUniverse.h"
+
+namespace examples
+{
+namespace
+{
+// The gravitational constant the model steps with, m^3 kg^-1 s^-2: circular
+// speeds below use the same value, so the orbits are circular in the program.
+constexpr double G = 6.67e-11;
+
+struct Colour
+{
+    unsigned char r, g, b;
+};
+
+// Positions and speeds are worked out in double and narrowed once here.
+void Add(univers& u, double x, double y, double vx, double vy, double mass, double radius, Colour c)
+{
+    systeme body(static_cast<float>(x), static_cast<float>(y), static_cast<float>(vx),
+                 static_cast<float>(vy), static_cast<float>(mass), static_cast<float>(radius));
+    body.SetRGB(c.r, c.g, c.b);
+    u.AddSystem(body);
+}
+
+// Speed of a light body on a circular orbit of radius r (m) around a mass m (kg), m/s.
+double CircularSpeed(double m, double r)
+{
+    return std::sqrt(G * m / r);
+}
+} // namespace
+
+univers EarthSatellites()
+{
+    univers u;
+    AddStartingBodies(u);
+    return u;
+}
+
+univers InnerPlanets()
+{
+    // Mass (kg), mean radius (m), mean distance from the Sun (m) and mean
+    // orbital speed (m/s) of each planet; every body starts on the x axis
+    // with its speed along y, so the orbits run anticlockwise.
+    struct Planet
+    {
+        double mass, radius, distance, speed;
+        Colour colour;
+    };
+    const Planet mercury = {3.301e23, 2.4397e6, 5.791e10, 47360.0, {140, 140, 140}};
+    const Planet venus = {4.867e24, 6.0518e6, 1.0821e11, 35020.0, {220, 170, 80}};
+    const Planet earth = {5.972e24, 6.371e6, 1.496e11, 29780.0, {0, 90, 255}};
+    const Planet mars = {6.417e23, 3.3895e6, 2.2794e11, 24070.0, {210, 70, 30}};
+    // The Moon: its distance from the Earth and its speed about it.
+    const double moonMass = 7.342e22, moonRadius = 1.7374e6; // kg, m
+    const double moonDistance = 3.844e8, moonSpeed = 1022.0; // m, m/s
+
+    univers u;
+    Add(u, 0.0, 0.0, 0.0, 0.0, 1.989e30, 6.957e8, {255, 200, 0}); // the Sun
+    for (const Planet& p : {mercury, venus, earth})
+        Add(u, p.distance, 0.0, 0.0, p.speed, p.mass, p.radius, p.colour);
+    Add(u, earth.distance + moonDistance, 0.0, 0.0, earth.speed + moonSpeed, moonMass, moonRadius,
+        {110, 110, 110});
+    Add(u, mars.distance, 0.0, 0.0, mars.speed, mars.mass, mars.radius, mars.colour);
+    return u;
+}
+
+univers BinaryStar()
+{
+    // Two red dwarfs 6e9 m apart on circular orbits about their common
+    // centre of mass (an orbit takes about 2.5e5 s), and an Earth-like
+    // planet four times as far out, circling the pair.
+    const double massA = 1.2e30, massB = 0.8e30; // kg
+    const double separation = 6.0e9;             // m
+    const double total = massA + massB;
+    const double relativeSpeed = CircularSpeed(total, separation);
+    const double planetDistance = 4.0 * separation;
+
+    const double planetMass = 6.0e24;                                // kg
+    const double planetSpeed = CircularSpeed(total, planetDistance); // m/s
+    // The planet's own share moves the centre of mass off the origin; shift
+    // the stars against it so that the whole system rests about the origin.
+    const double all = total + planetMass;
+    const double dx = -planetMass * planetDistance / all;
+    const double dvy = -planetMass * planetSpeed / all;
+
+    univers u;
+    Add(u, dx - separation * massB / total, 0.0, 0.0, dvy - relativeSpeed * massB / total, massA,
+        4.2e8, {255, 140, 0});
+    Add(u, dx + separation * massA / total, 0.0, 0.0, dvy + relativeSpeed * massA / total, massB,
+        3.0e8, {230, 40, 30});
+    Add(u, dx + planetDistance, 0.0, 0.0, dvy + planetSpeed, planetMass, 6.4e6, {0, 150, 255});
+    return u;
+}
+
+univers FigureEight()
+{
+    // The three-body figure-eight in units where G = 1, each mass is 1 and
+    // the period is 6.32591398: positions and velocities of the body that
+    // starts at the crossing point (the other two start at +p and -p, each
+    // with minus half its velocity).
+    const double px = 0.97000436, py = -0.24308753;
+    const double vx = -0.93240737, vy = -0.86473146;
+
+    // Scaled for the opening view (600 x 450 px at 2e-6 px/m, centred on
+    // body 0): the other two bodies stay within some 2.2 length units of
+    // body 0, 290 px, and one period (about 1.1e5 s) takes some 720 steps of
+    // 150 s, so the trails of the last 1000 steps show the whole pattern.
+    const double length = 6.5e7;                      // m
+    const double mass = 1.4e25;                       // kg
+    const double speed = CircularSpeed(mass, length); // m/s per velocity unit
+    const double radius = 3.0e6;                      // m, 12 px across at the opening zoom
+
+    univers u;
+    Add(u, 0.0, 0.0, vx * speed, vy * speed, mass, radius, {40, 80, 220});
+    Add(u, px * length, py * length, -0.5 * vx * speed, -0.5 * vy * speed, mass, radius,
+        {220, 40, 40});
+    Add(u, -px * length, -py * length, -0.5 * vx * speed, -0.5 * vy * speed, mass, radius,
+        {40, 160, 40});
+    return u;
+}
+
+univers Ring1000()
+{
+    // An Earth-like planet at the origin and 1000 test particles (mass 0:
+    // they feel the planet but pull on nothing), on circular anticlockwise
+    // orbits from 4e7 m to 1.1e8 m, the whole ring inside the opening view
+    // of 600 x 450 px at 2e-6 px/m. The step of 150 s makes orbits widen
+    // slowly, the faster the closer in: from 4e7 m out (an orbit of some 530
+    // steps) a particle's orbit widens by less than a fifth in 1000 steps.
+    // Successive particles are a golden angle apart, so every radius band is
+    // spread around the planet; their colour runs from orange (inside) to
+    // violet (outside).
+    const double planetMass = 5.98e24; // kg
+    const int count = 1000;
+    const double inner = 4.0e7, outer = 1.1e8;    // m
+    const double goldenAngle = 2.399963229728653; // rad, pi (3 - sqrt 5)
+
+    univers u;
+    Add(u, 0.0, 0.0, 0.0, 0.0, planetMass, 6.378e6, {0, 0, 255});
+    for (int k = 0; k < count; ++k)
+    {
+        const double t = static_cast<double>(k) / (count - 1);
+        const double r = inner + t * (outer - inner);
+        const double angle = goldenAngle * k;
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double v = CircularSpeed(planetMass, r);
+        const Colour colour = {static_cast<unsigned char>(255 - 135 * t),
+                               static_cast<unsigned char>(120 * (1 - t)),
+                               static_cast<unsigned char>(255 * t)};
+        Add(u, r * c, r * s, -v * s, v * c, 0.0, 1000.0, colour);
+    }
+    return u;
+}
+
+const std::vector<Example>& All()
+{
+    static const std::vector<Example> all = {
+        {"earth-satellites.plm", "the universe the program opens with", &EarthSatellites},
+        {"inner-planets.plm", "the Sun, Mercury, Venus, the Earth with the Moon, and Mars",
+         &InnerPlanets},
+        {"binary-star.plm", "two stars in a mutual orbit and a planet around the pair",
+         &BinaryStar},
+        {"figure-eight.plm", "three equal masses chasing one another along a figure eight",
+         &FigureEight},
+        {"ring-1000.plm", "a planet and 1000 massless particles on circular orbits", &Ring1000},
+    };
+    return all;
+}
+} // namespace examples

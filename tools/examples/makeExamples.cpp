@@ -1,0 +1,49 @@
+// pelastrum-examples FOLDER: writes every example universe into FOLDER with
+// the program's own save-file writer. Numbers are written under the "C"
+// locale (this tool never switches locale), so the files use '.' as the
+// decimal separator whatever the machine's language.
+
+#include <cstdio>
+
+#include <wx/filename.h>
+#include <wx/init.h>
+
+#include "exampleUniverses.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: pelastrum-examples FOLDER\n");
+        return 2;
+    }
+    wxInitializer toolkit(argc, argv);
+    if (!toolkit.IsOk())
+    {
+        std::fprintf(stderr, "pelastrum-examples: the toolkit did not initialise\n");
+        return 1;
+    }
+    const wxString folder = wxString::FromUTF8(argv[1]);
+    if (!wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+    {
+        std::fprintf(stderr, "pelastrum-examples: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    int failures = 0;
+    for (const examples::Example& e : examples::All())
+    {
+        const wxString path = wxFileName(folder, e.file).GetFullPath();
+        const univers u = e.build();
+        const UniverseFileResult result = u.SaveUniverse(path);
+        if (!result.ok)
+        {
+            std::fprintf(stderr, "pelastrum-examples: %s: %s\n",
+                         static_cast<const char*>(path.utf8_str()),
+                         static_cast<const char*>(result.error.utf8_str()));
+            ++failures;
+            continue;
+        }
+        std::printf("%-22s %4d bodies  %s\n", e.file, result.bodies, e.summary);
+    }
+    return failures == 0 ? 0 : 1;
+}
