@@ -253,7 +253,7 @@ void MyFrame::OnTimeStart(wxCommandEvent& /*event*/)
 {
     if (m_running)
         return; // keep the running timer's phase
-    m_timer->Start(m_interval, wxTIMER_CONTINUOUS);
+    m_timer->Start(static_cast<int>(m_interval), wxTIMER_CONTINUOUS);
     m_running = true;
 }
 

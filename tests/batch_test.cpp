@@ -18,6 +18,7 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -502,7 +503,8 @@ TEST(BatchNumbers, NineDigitsAsTheCLocalePrintsThem)
     const double values[] = {0.0,         -0.0,         1.0,       150.0,
                              5.98e24,     -3.1e3,       1.6675013, 1e-45,
                              123456789.0, 1234567890.0, 0.1f,      3.4028234663852886e38,
-                             INFINITY,    -INFINITY};
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     for (const double v : values)
     {
@@ -784,7 +786,7 @@ TEST_P(BatchTrajectory, MatchesUpdateTimeBitForBit)
     {
         for (int i = 0; i < n; ++i)
         {
-            const CsvRow& row = rows[static_cast<std::size_t>(step * n + i)];
+            const CsvRow& row = rows[static_cast<std::size_t>(step) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)];
             const systeme b = expected.GetSystem(i);
             ASSERT_EQ(row.step, static_cast<std::uint64_t>(step));
             ASSERT_EQ(row.object, i);
@@ -839,7 +841,8 @@ TEST(BatchTool, RowsEveryKStepsUpToTheEnd)
         {
             EXPECT_EQ(rows[k].step, c.steps[k / 2]) << where;
             EXPECT_EQ(rows[k].object, static_cast<int>(k % 2)) << where;
-            const double time = rows[k].step * static_cast<double>(static_cast<float>(c.dt));
+            const double time =
+                static_cast<double>(rows[k].step) * static_cast<double>(static_cast<float>(c.dt));
             EXPECT_LE(std::fabs(rows[k].time - time), 5e-9 * time) << where;
         }
     }
