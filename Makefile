@@ -29,7 +29,7 @@ test: build
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_SANITIZE=ON -DPELASTRUM_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@bash tools/run-tests.sh $(ASAN_BUILD)
+	@bash tools/run-sanitized-tests.sh $(ASAN_BUILD)
 
 bench: build
 	./$(BUILD)/bench/pelastrum_bench
@@ -53,3 +53,30 @@ screenshot: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# ---------------------------------------------------------------- reliability
+
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# Small allocation stacks and quarantine make the fuzzer about twice as fast;
+# to see a crash's full report, run the fuzzer on its artifact without them.
+FUZZ_ASAN_OPTIONS ?= malloc_context_size=0:quarantine_size_mb=16:max_malloc_fill_size=0
+
+.PHONY: fuzz soak
+
+# The save-file reader under libFuzzer (clang, ASan, UBSan) for FUZZ_SECONDS
+# seconds. Inputs it finds go to $(FUZZ_BUILD)/corpus, crashes to
+# $(FUZZ_BUILD)/artifacts; fuzz/corpus holds the seed files.
+fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/artifacts
+	ASAN_OPTIONS=$(FUZZ_ASAN_OPTIONS) ./$(FUZZ_BUILD)/universe_file_fuzzer \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  -dict=fuzz/universe.dict -artifact_prefix=$(FUZZ_BUILD)/artifacts/ \
+	  $(FUZZ_BUILD)/corpus fuzz/corpus
+
+# A million ticks of the start-up universe and 10,000 of a 1000-body one,
+# with memory and non-finite values reported (needs Xvfb for its bitmap).
+soak: build
+	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/pelastrum_soak

@@ -66,12 +66,14 @@ Parsed Parse(std::string_view bytes);
 /// sink that stores it in the file, and returns whether the piece was stored.
 using SinkFilter = std::function<bool(const std::string& piece, const Sink& file)>;
 
-/// Saves bodies to filename through a temporary file beside it (wxTempFile),
-/// flushed to disk and renamed over filename only when everything was written;
-/// on any failure the earlier file is left as it was. A new file gets mode
-/// 0666 less the umask, an existing one keeps its mode. The toolkit's own
-/// log messages are suppressed; the result carries the reason. filter, when
-/// set, sees every piece on its way to the file.
+/// Saves bodies to filename through a temporary file beside it, synced to
+/// disk and renamed over filename (one atomic step) only when everything was
+/// written; on any failure the earlier file is left as it was and the
+/// temporary file removed. A process killed mid-save leaves filename whole,
+/// old or new. A new file gets mode 0666 less the umask, an existing one
+/// keeps its mode. The toolkit's own log messages are suppressed; the result
+/// carries the reason. filter, when set, sees every piece on its way to the
+/// file.
 UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename,
                             const SinkFilter& filter = SinkFilter());
 

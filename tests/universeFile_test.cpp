@@ -115,7 +115,7 @@ systeme BlockBody(double mass)
     return Body(3, 4, 5, 6, mass, 2, 7, 8, 9);
 }
 
-std::string WithLineEnds(std::string text, const std::string& end)
+std::string WithLineEnds(const std::string& text, const std::string& end)
 {
     std::string out;
     for (char c : text)
@@ -594,4 +594,24 @@ TEST_F(UniverseFiles, FailedSaveLeavesTheEarlierFileWhole)
     EXPECT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.bodies, 2);
     EXPECT_EQ(ReadBytes(file), universefile::Format(two));
+}
+
+// The save goes through a temporary file beside the target: that file must
+// find room in the same folder whatever the target's name, including a bare
+// name (the current folder) and the longest name the file system allows.
+TEST_F(UniverseFiles, SavesUnderAnyNameTheFolderTakes)
+{
+    const systemeTab two = Table({kEarth, BlockBody(1)});
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    const UniverseFileResult bare = universefile::SaveFile(two, "bare.plm");
+    fs::current_path(cwd);
+    ASSERT_TRUE(bare.ok) << bare.error;
+    EXPECT_EQ(ReadBytes(dir / "bare.plm"), universefile::Format(two));
+
+    const std::string longest(255, 'n'); // NAME_MAX on the usual file systems
+    const UniverseFileResult named = universefile::SaveFile(two, Path(dir / longest));
+    ASSERT_TRUE(named.ok) << named.error;
+    EXPECT_EQ(ReadBytes(dir / longest), universefile::Format(two));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"bare.plm", longest}));
 }

@@ -6,7 +6,9 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libwxgtk3.2-dev xvfb xauth xdotool locales
-          dpkg-dev file desktop-file-utils appstream clang-tidy)
+          dpkg-dev file desktop-file-utils appstream clang-tidy
+          # the save-file fuzzer (make fuzz): clang and libFuzzer's runtime
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
