@@ -167,14 +167,15 @@ int main(int argc, char** argv)
             const Result r = Soak(run.name, run.universe, run.ticks, parent);
             // A run too short to fill the history has no "full" figures.
             const bool filled = r.rssFullKiB >= 0;
+            const auto MiB = [](long kib) { return static_cast<double>(kib) / 1024.0; };
             std::printf("%-30s %9ld %9.1f %12.1f %14.1f %11.1f %11.1f %10ld\n", run.name, run.ticks,
-                        r.seconds, filled ? r.rssFullKiB / 1024.0 : NAN,
-                        filled ? r.rssMaxAfterKiB / 1024.0 : NAN, r.rssEndKiB / 1024.0,
-                        r.peakKiB / 1024.0, r.nonFinite);
+                        r.seconds, filled ? MiB(r.rssFullKiB) : NAN,
+                        filled ? MiB(r.rssMaxAfterKiB) : NAN, MiB(r.rssEndKiB), MiB(r.peakKiB),
+                        r.nonFinite);
             if (filled && r.rssMaxAfterKiB - r.rssFullKiB > kAllowedGrowthKiB)
             {
                 std::printf("  memory grew by %.1f MiB after the history was full\n",
-                            (r.rssMaxAfterKiB - r.rssFullKiB) / 1024.0);
+                            MiB(r.rssMaxAfterKiB - r.rssFullKiB));
                 status = 1;
             }
             if (r.nonFinite > 0)
