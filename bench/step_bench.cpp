@@ -32,8 +32,8 @@ void BM_ExactKernel(benchmark::State& state)
     benchsupport::SetPairCounter(state, n);
 }
 
-BENCHMARK(BM_UpdateTime)->Arg(6)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ExactKernel)->Arg(6)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateTime)->Arg(6)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExactKernel)->Arg(6)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv)

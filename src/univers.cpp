@@ -40,13 +40,6 @@ void systemeTab::RemoveAt(std::size_t index, std::size_t n)
                 items.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
-systeme univers::GetSystem(int csysnumber) const
-{
-    if (csysnumber < 0 || csysnumber >= GetSystemNumber())
-        return systeme();
-    return mysys[static_cast<std::size_t>(csysnumber)];
-}
-
 void univers::RemoveSystem(int csysnumber)
 {
     if (csysnumber < 0)
@@ -72,35 +65,47 @@ struct Pull
     double y;
 };
 
-// Marks a massless partner, whose pull is left to AddPull: a real pull is
-// never NaN (a pair without a finite force gives -0.0).
-const Pull kMassless = {std::numeric_limits<double>::quiet_NaN(),
-                        std::numeric_limits<double>::quiet_NaN()};
-
-// Rows of pulls that the helper thread may work out ahead of the bodies
-// being stepped.
+// Rows that the helper thread may work out ahead of the body being stepped.
 constexpr std::size_t kRingRows = 32;
 
 // From this many bodies on, the step is shared with the second thread; below
 // it the hand-over costs more than it saves.
 constexpr std::size_t kParallelFrom = 128;
 
+// Force sums on one body, N, single precision as the step keeps them.
+struct ForceSum
+{
+    float x;
+    float y;
+};
+
 // The working state of one step, reused from step to step; each thread that
 // steps universes has its own.
 //
 // Body i feels the partners before it (j < i) where they are now, already
 // moved in this step, and the partners after it (j > i) where they were when
-// the step began. The second kind needs nothing from the step itself, so with
-// two cores a helper thread works those rows out ahead (row i: the pulls of
-// j = i + 1 ... on body i) into a ring, while the stepping thread does the
-// first kind and adds everything up in increasing j, exactly as one loop would.
+// the step began. With two cores the partners of each body are split at the
+// middle body h, and each thread takes one part of every row:
+// - first half (i < h): the stepping thread works out and adds up partners
+//   0 ... h-1 as it goes; the helper works out partners h ... N-1, which all
+//   still stand where the step began, ahead into a ring of rows of pulls,
+//   which the stepping thread then adds on in order;
+// - second half (i >= h): partners 0 ... h-1 come first in the sum and have
+//   all moved once the stepping thread is past body h-1, so the helper adds
+//   them up itself and hands over just the two sums; the stepping thread goes
+//   on from there with partners h ... N-1, which include the ones just moved.
+// Every sum runs in increasing j, exactly as one loop would, so the result
+// does not depend on the thread count. The threads meet once per row, never
+// once per pair.
 struct StepScratch
 {
     std::vector<float> x, y, m;      // m, m, kg; x and y follow the bodies as they move
-    std::vector<Pull> pulls;         // N, the pulls on the body being stepped
-    std::vector<Pull> rows;          // N, kRingRows rows of the helper's pulls
-    std::atomic<std::size_t> rowsReady{0}; // rows below this are written
-    std::atomic<std::size_t> rowsUsed{0};  // rows below this have been added up
+    std::vector<Pull> rows;          // N * kRingRows: first-half rows of helper pulls
+    std::vector<ForceSum> sums;      // kRingRows: second-half sums from the helper
+    std::size_t half = 0;            // h
+    std::atomic<std::size_t> rowsReady{0}; // helper rows below this are written
+    std::atomic<std::size_t> rowsDone{0};  // bodies below this have moved, and the
+                                           // helper's rows for them are used up
     bool shared = false;             // the helper thread takes part in this step
 };
 
@@ -146,7 +151,39 @@ double PullFactor(const StepScratch& s, std::size_t i)
     return static_cast<double>(EffectiveMass(s.m[i])) * G;
 }
 
-// The pulls of partners jBegin to jEnd - 1 on body i, into out[0], out[1], ...
+void Add(ForceSum& f, Pull p)
+{
+    f.x = static_cast<float>(static_cast<double>(f.x) + p.x);
+    f.y = static_cast<float>(static_cast<double>(f.y) + p.y);
+}
+
+// A massless partner pulls with a zero, which changes a sum only when that
+// sum is -0 (+0 plus a zero of either sign is +0; -0 plus +0 is +0). Test
+// particles are often most of a universe, so their trigonometry is done only
+// in that rare case.
+bool ZeroPullCounts(const ForceSum& f)
+{
+    return (f.x == 0.0f && std::signbit(f.x)) || (f.y == 0.0f && std::signbit(f.y));
+}
+
+// Adds the pulls of partners jBegin ... jEnd-1 on body i to f, in order.
+void AddPullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd,
+                ForceSum& f)
+{
+    const float xi = s.x[i];
+    const float yi = s.y[i];
+    const double miG = PullFactor(s, i);
+    for (std::size_t j = jBegin; j < jEnd; ++j)
+        if (s.m[j] != 0.0f || ZeroPullCounts(f))
+            Add(f, PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]));
+}
+
+// Marks a massless partner in a row of pulls worked out ahead: a real pull
+// is never NaN (a pair without a finite force gives -0.0).
+const Pull kMassless = {std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::quiet_NaN()};
+
+// The pulls of partners jBegin ... jEnd-1 on body i, into out[0], out[1], ...
 void PullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd, Pull* out)
 {
     const float xi = s.x[i];
@@ -156,21 +193,23 @@ void PullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_
         out[j - jBegin] = s.m[j] == 0.0f ? kMassless : PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
 }
 
-// Adds the pull of partner j on body i to the sums. A massless partner pulls
-// with a zero, which changes a sum only when that sum is -0 (+0 plus a zero
-// of either sign is +0; -0 plus +0 is +0); test particles are often most of a
-// universe, so their trigonometry is done only in that rare case. At summing
-// time every partner is still where its pull was worked out from.
-void AddPull(const StepScratch& s, std::size_t i, std::size_t j, Pull p, float& fx, float& fy)
+// Adds a row of pulls from PullsOn (partners jBegin ... jEnd-1) to f, in
+// order. When a massless partner's zero counts, its pull is worked out here;
+// every partner is still where its pull was worked out from.
+void AddRow(const StepScratch& s, std::size_t i, const Pull* row, std::size_t jBegin,
+            std::size_t jEnd, ForceSum& f)
 {
-    if (std::isnan(p.x))
+    for (std::size_t j = jBegin; j < jEnd; ++j)
     {
-        if (!(fx == 0.0f && std::signbit(fx)) && !(fy == 0.0f && std::signbit(fy)))
-            return;
-        p = PairPull(s.x[i], s.y[i], PullFactor(s, i), s.x[j], s.y[j], s.m[j]);
+        Pull p = row[j - jBegin];
+        if (std::isnan(p.x))
+        {
+            if (!ZeroPullCounts(f))
+                continue;
+            p = PairPull(s.x[i], s.y[i], PullFactor(s, i), s.x[j], s.y[j], s.m[j]);
+        }
+        Add(f, p);
     }
-    fx = static_cast<float>(static_cast<double>(fx) + p.x);
-    fy = static_cast<float>(static_cast<double>(fy) + p.y);
 }
 
 Pull* Row(StepScratch& s, std::size_t i)
@@ -178,18 +217,38 @@ Pull* Row(StepScratch& s, std::size_t i)
     return s.rows.data() + (i % kRingRows) * s.x.size();
 }
 
-// The helper's part of a step: every row of later partners, in order, never
-// more than kRingRows ahead of the stepping thread.
-void WorkOutLaterPartners(StepScratch& s)
+// The helper's part of a step, row by row in order, never more than
+// kRingRows ahead of the stepping thread.
+void WorkOutHelperRows(StepScratch& s)
 {
     const std::size_t count = s.x.size();
+    const std::size_t h = s.half;
     for (std::size_t i = 0; i < count; ++i)
     {
-        pairworker::WaitUntil(
-            [&] { return i < s.rowsUsed.load(std::memory_order_acquire) + kRingRows; });
-        PullsOn(s, i, i + 1, count, Row(s, i));
+        // The second half's partners are the first half's bodies, which must
+        // have moved; the ring bound covers the rest.
+        const std::size_t needDone = i < h ? 0 : h;
+        pairworker::WaitUntil([&] {
+            const std::size_t done = s.rowsDone.load(std::memory_order_acquire);
+            return done >= needDone && i < done + kRingRows;
+        });
+        if (i < h)
+        {
+            PullsOn(s, i, h, count, Row(s, i));
+        }
+        else
+        {
+            ForceSum f{0.0f, 0.0f};
+            AddPullsOn(s, i, 0, h, f);
+            s.sums[i % kRingRows] = f;
+        }
         s.rowsReady.store(i + 1, std::memory_order_release);
     }
+}
+
+void WaitForHelperRow(const StepScratch& s, std::size_t i)
+{
+    pairworker::WaitUntil([&] { return s.rowsReady.load(std::memory_order_acquire) > i; });
 }
 } // namespace
 
@@ -198,28 +257,28 @@ void univers::AddGravityForce(float /*deltat*/, unsigned int i)
 {
     StepScratch& s = Scratch();
     const std::size_t count = s.x.size();
-    Pull* earlier = s.pulls.data();
-    PullsOn(s, i, 0, i, earlier);
-
-    const Pull* later = earlier + i;
-    if (s.shared)
+    ForceSum f{0.0f, 0.0f};
+    if (!s.shared)
     {
-        pairworker::WaitUntil([&] { return s.rowsReady.load(std::memory_order_acquire) > i; });
-        later = Row(s, i);
+        AddPullsOn(s, i, 0, i, f);
+        AddPullsOn(s, i, i + std::size_t(1), count, f);
+    }
+    else if (i < s.half)
+    {
+        AddPullsOn(s, i, 0, i, f);
+        AddPullsOn(s, i, i + std::size_t(1), s.half, f);
+        WaitForHelperRow(s, i);
+        AddRow(s, i, Row(s, i), s.half, count, f);
     }
     else
     {
-        PullsOn(s, i, i + 1, count, earlier + i);
+        WaitForHelperRow(s, i);
+        f = s.sums[i % kRingRows];
+        AddPullsOn(s, i, s.half, i, f);
+        AddPullsOn(s, i, i + std::size_t(1), count, f);
     }
-
-    fx = 0.0f;
-    fy = 0.0f;
-    for (std::size_t k = 0; k < i; ++k)
-        AddPull(s, i, k, earlier[k], fx, fy);
-    for (std::size_t k = 0; k + i + 1 < count; ++k)
-        AddPull(s, i, i + 1 + k, later[k], fx, fy);
-    if (s.shared)
-        s.rowsUsed.store(std::size_t(i) + 1, std::memory_order_release);
+    fx = f.x;
+    fy = f.y;
 }
 
 void univers::UpdateTime(float deltat)
@@ -229,7 +288,6 @@ void univers::UpdateTime(float deltat)
     s.x.resize(count);
     s.y.resize(count);
     s.m.resize(count);
-    s.pulls.resize(count);
     for (std::size_t k = 0; k < count; ++k)
     {
         s.x[k] = mysys[k].GetX();
@@ -240,8 +298,10 @@ void univers::UpdateTime(float deltat)
     if (s.shared)
     {
         s.rows.resize(kRingRows * count);
+        s.sums.resize(kRingRows);
+        s.half = count / 2;
         s.rowsReady.store(0);
-        s.rowsUsed.store(0);
+        s.rowsDone.store(0);
     }
 
     auto stepBodies = [&] {
@@ -271,10 +331,12 @@ void univers::UpdateTime(float deltat)
             // Later bodies feel this one where it now is.
             s.x[i] = body.GetX();
             s.y[i] = body.GetY();
+            if (s.shared)
+                s.rowsDone.store(i + 1, std::memory_order_release);
         }
     };
     if (s.shared)
-        pairworker::RunBoth(stepBodies, [&] { WorkOutLaterPartners(s); });
+        pairworker::RunBoth(stepBodies, [&] { WorkOutHelperRows(s); });
     else
         stepBodies();
     absolutetime = absolutetime + deltat;

@@ -58,7 +58,13 @@ public:
     void AddSystem(systeme csystem) { mysys.Add(csystem); }
     /// Copy of the body at index csysnumber. Callers pass 0 to count - 1; any
     /// other index yields a default body rather than reading outside the table.
-    systeme GetSystem(int csysnumber) const;
+    systeme GetSystem(int csysnumber) const
+    {
+        // Inline: painting reads every body of every snapshot through here.
+        if (csysnumber < 0 || csysnumber >= GetSystemNumber())
+            return systeme();
+        return mysys[static_cast<std::size_t>(csysnumber)];
+    }
     /// Removes the body at csysnumber and renumbers the later ones;
     /// an index outside 0 to count - 1 changes nothing.
     void RemoveSystem(int csysnumber);

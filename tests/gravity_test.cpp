@@ -22,6 +22,33 @@ univers Of(std::initializer_list<systeme> bodies)
     return u;
 }
 
+// A cloud where every third body is a test particle (mass 0), so that
+// massless partners turn up on both sides of every body and in both halves.
+univers CloudWithTestParticles(int n, unsigned seed)
+{
+    const univers cloud = testsupport::RandomCloud(n, seed, 1e9f);
+    univers u;
+    for (int i = 0; i < n; ++i)
+    {
+        const systeme b = cloud.GetSystem(i);
+        u.AddSystem(i % 3 == 1 ? systeme(b.GetX(), b.GetY(), b.GetVx(), b.GetVy(), 0, 1) : b);
+    }
+    return u;
+}
+
+// The "zero sums" universe spread over 128 bodies, enough for the step to
+// be shared between threads: body 0's x force sum stays -0 over many far
+// partners in both halves until the massless body at the end turns it to +0.
+univers ZeroSumsShared()
+{
+    univers u;
+    u.AddSystem(systeme(0, 0, -0.0f, 0, 1, 1));
+    for (int i = 1; i < 128; ++i)
+        u.AddSystem(i == 127 ? systeme(5, 0, 0, 0, 0, 1)
+                             : systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1));
+    return u;
+}
+
 univers Starting()
 {
     univers u;
@@ -217,6 +244,7 @@ TEST(Gravity, MatchesReferenceStepBitForBit)
         {"starting universe", Starting(), 2000, 150},
         {"cloud of 50", testsupport::RandomCloud(50, 1), 200, 600},
         {"cloud of 500", testsupport::RandomCloud(500, 2, 1e9f), 20, 600},
+        {"cloud of 301 with test particles", CloudWithTestParticles(301, 4), 20, 600},
         {"coincident pair", Of({systeme(0, 0, 0, 0, 1e24f, 1), systeme(0, 0, 0, 0, 1e24f, 1),
                                 systeme(3e7f, 1e7f, 0, 0, 1e22f, 1)}), 50, 150},
         {"massless", Of({systeme(0, 0, 0, 0, 6e24f, 1), systeme(1e7f, 0, 0, 6000, 0, 1),
@@ -229,6 +257,7 @@ TEST(Gravity, MatchesReferenceStepBitForBit)
         {"zero sums", Of({systeme(0, 0, -0.0f, 0, 1, 1),
                           systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1),
                           systeme(5, 0, 0, 0, 0, 1)}), 1, 150},
+        {"zero sums, shared step", ZeroSumsShared(), 1, 150},
         {"negative mass", Of({systeme(0, 0, 0, 0, -1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1)}),
          10, 150},
         {"non-finite input", Of({systeme(nan, 0, 0, 0, 1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1),
