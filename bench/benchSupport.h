@@ -87,9 +87,10 @@ inline void RunExactKernel(benchmark::State& state, const univers& u)
 inline void SetPairCounter(benchmark::State& state, int n)
 {
     const double pairs = double(n) * double(n - 1);
-    state.counters["ns_per_pair"] =
-        benchmark::Counter(pairs * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                             benchmark::Counter::kInvert);
+    // An inverted rate is seconds per pair, printed with its SI prefix (35n s).
+    state.counters["per_pair"] =
+        benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate |
+                                      benchmark::Counter::kInvert);
 }
 
 /// Console output plus, at the end, a table of numerator / denominator for
