@@ -733,15 +733,18 @@ protected:
         }
         else
         {
-            // Holding S down: the key repeats. Now and then long enough to
-            // fill the trace history to its cap.
-            const int steps = roll == 999 ? Uniform(1000, 1300) : Uniform(3, 20);
-            what = "step x" + std::to_string(steps);
-            for (int i = 0; i < steps; ++i)
-                Command(ID_TIME_STEP);
-            expect.running = false;
+            what = HoldStep(Uniform(3, 12));
         }
         return what;
+    }
+
+    // Holding S down: the key repeats, one Step per repeat.
+    std::string HoldStep(int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            Command(ID_TIME_STEP);
+        expect.running = false;
+        return "step x" + std::to_string(steps);
     }
 
     // What must hold after every action.
@@ -796,12 +799,15 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsKeepTheWindowConsistent)
     expect.zoom = View().GetZoom();
     expect.count = Universe().GetSystemNumber();
 
+    const int longHold = Uniform(0, actions - 1);
     std::deque<std::string> trail; // the last actions, shown on failure
     int ticked = 0;                 // actions after which the clock was running
     int capped = 0;                 // actions after which the history was full
     for (int n = 0; n < actions; ++n)
     {
-        trail.push_back(std::to_string(n) + ": " + RandomAction());
+        // Once a run, S is held long enough to fill the trace history to its cap.
+        trail.push_back(std::to_string(n) + ": " +
+                        (n == longHold ? HoldStep(Uniform(1100, 1300)) : RandomAction()));
         if (trail.size() > 25)
             trail.pop_front();
         Verify();
@@ -820,4 +826,5 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsKeepTheWindowConsistent)
                 "history full after %d\n",
                 seed, actions, ticked, capped);
     EXPECT_GT(ticked, 0) << "the clock never ran";
+    EXPECT_GT(capped, 0) << "the history never reached its cap of 1001 snapshots";
 }
