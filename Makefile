@@ -52,7 +52,7 @@ screenshot: build
 	@bash tools/screenshot.sh $(BUILD) docs/screenshot.png
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # ---------------------------------------------------------------- reliability
 
