@@ -32,16 +32,10 @@
 
 namespace fs = std::filesystem;
 
+using testsupport::Bodies;
+
 namespace
 {
-systemeTab Bodies(const univers& u)
-{
-    systemeTab t;
-    for (int i = 0; i < u.GetSystemNumber(); ++i)
-        t.Add(u.GetSystem(i));
-    return t;
-}
-
 std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

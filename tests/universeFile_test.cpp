@@ -25,6 +25,8 @@
 using testsupport::FirstDifference;
 namespace fs = std::filesystem;
 
+using testsupport::Bodies;
+
 namespace
 {
 // A body as a file describes it; the doubles are narrowed as the reader does.
@@ -43,14 +45,6 @@ systemeTab Table(const std::vector<systeme>& bodies)
     systemeTab t;
     for (const systeme& b : bodies)
         t.Add(b);
-    return t;
-}
-
-systemeTab Bodies(const univers& u)
-{
-    systemeTab t;
-    for (int i = 0; i < u.GetSystemNumber(); ++i)
-        t.Add(u.GetSystem(i));
     return t;
 }
 

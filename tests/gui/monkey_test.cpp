@@ -14,6 +14,7 @@
 // sets how many actions to run (5000 by default).
 
 #include "gui/shellFixture.h"
+#include "gui/widgetDriving.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -42,57 +43,15 @@
 #include "support/modelSupport.h"
 #include "universeFile.h"
 
+using guitest::ButtonLabelled;
+using guitest::Check;
+using guitest::Click;
+using guitest::Find;
+
+using testsupport::Bodies;
+
 namespace
 {
-/// Every descendant of w of type T, in creation order.
-template <class T>
-std::vector<T*> Find(wxWindow* w)
-{
-    std::vector<T*> out;
-    for (wxWindow* child : w->GetChildren())
-    {
-        if (T* t = dynamic_cast<T*>(child))
-            out.push_back(t);
-        for (T* t : Find<T>(child))
-            out.push_back(t);
-    }
-    return out;
-}
-
-// A click as the button itself sends it.
-void Click(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
-
-void Check(wxCheckBox* box)
-{
-    box->SetValue(true);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(1);
-    box->ProcessWindowEvent(event);
-}
-
-wxButton* ButtonLabelled(wxWindow* dlg, const wxString& label)
-{
-    for (wxButton* b : Find<wxButton>(dlg))
-        if (b->GetLabel() == label)
-            return b;
-    ADD_FAILURE() << "no button " << label.utf8_string();
-    return nullptr;
-}
-
-systemeTab Bodies(const univers& u)
-{
-    systemeTab t;
-    for (int i = 0; i < u.GetSystemNumber(); ++i)
-        t.Add(u.GetSystem(i));
-    return t;
-}
-
 std::string ReadBytes(const wxString& path)
 {
     std::ifstream in(path.fn_str(), std::ios::binary);

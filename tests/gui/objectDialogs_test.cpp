@@ -1,4 +1,5 @@
 #include "gui/shellFixture.h"
+#include "gui/widgetDriving.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -19,54 +20,19 @@
 
 using testsupport::FirstDifference;
 
+using guitest::ButtonLabelled;
+using guitest::Check;
+using guitest::Click;
+using guitest::Find;
+
 namespace
 {
-/// Every descendant of w of type T, in creation order.
-template <class T>
-std::vector<T*> Find(wxWindow* w)
-{
-    std::vector<T*> out;
-    for (wxWindow* child : w->GetChildren())
-    {
-        if (T* t = dynamic_cast<T*>(child))
-            out.push_back(t);
-        for (T* t : Find<T>(child))
-            out.push_back(t);
-    }
-    return out;
-}
-
 std::vector<wxString> Labels(const std::vector<wxStaticText*>& texts)
 {
     std::vector<wxString> out;
     for (wxStaticText* t : texts)
         out.push_back(t->GetLabel());
     return out;
-}
-
-wxButton* ButtonLabelled(wxWindow* dlg, const wxString& label)
-{
-    for (wxButton* b : Find<wxButton>(dlg))
-        if (b->GetLabel() == label)
-            return b;
-    ADD_FAILURE() << "no button " << label.utf8_string();
-    return nullptr;
-}
-
-void Click(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
-
-void Check(wxCheckBox* box)
-{
-    box->SetValue(true);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(1);
-    box->ProcessWindowEvent(event);
 }
 
 univers Tagged(int n)

@@ -215,6 +215,17 @@ TEST(ViewPaint, LaterBodiesCoverEarlierOnes)
     ExpectDisc(img, 300, 225, 3, kRed);
 }
 
+// A white frame on which the toolkit's own calls draw without anti-aliasing,
+// to compare the stamped frame with.
+void ClearForReference(wxMemoryDC& dc)
+{
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, kW, kH);
+}
+
 // Every body painted as the toolkit's non-anti-aliased DrawEllipse(px - r,
 // -py - r, 2r, 2r) with a black 1-pixel pen and a brush of its colour would
 // paint it, in index order, around the origin body; zoom 1, so that world
@@ -224,11 +235,7 @@ wxImage BodiesDrawnWithEllipses(const univers& u)
     wxBitmap bmp(kW, kH, 24);
     {
         wxMemoryDC dc(bmp);
-        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-            gc->SetAntialiasMode(wxANTIALIAS_NONE);
-        dc.SetPen(*wxWHITE_PEN);
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(0, 0, kW, kH);
+        ClearForReference(dc);
         const systeme o = u.GetSystem(0);
         const int cx = kW / 2, cy = kH / 2;
         dc.SetDeviceOrigin(static_cast<int>(cx - o.GetX()), static_cast<int>(o.GetY() + cy));
@@ -409,11 +416,7 @@ TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
     wxBitmap bmp(kW, kH, 24);
     {
         wxMemoryDC dc(bmp);
-        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-            gc->SetAntialiasMode(wxANTIALIAS_NONE);
-        dc.SetPen(*wxWHITE_PEN);
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(0, 0, kW, kH);
+        ClearForReference(dc);
         const float zoom = settings.zoom;
         const int cx = kW / 2, cy = kH / 2;
         for (std::size_t s = 0; s < history.GetCount(); ++s)

@@ -60,6 +60,15 @@ inline std::string FirstDifference(const univers& a, const univers& b)
     return {};
 }
 
+/// A copy of u's bodies, in order.
+inline systemeTab Bodies(const univers& u)
+{
+    systemeTab t;
+    for (int i = 0; i < u.GetSystemNumber(); ++i)
+        t.Add(u.GetSystem(i));
+    return t;
+}
+
 /// n bodies scattered over a square of half-width spread (m), with masses
 /// from 1e20 to 1e24 kg and speeds up to 3 km/s; reproducible for a seed.
 inline univers RandomCloud(int n, unsigned seed, float spread = 1e8f)
