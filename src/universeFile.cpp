@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <limits>
 #include <random>
@@ -377,11 +378,23 @@ UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename, 
     wxLogNull quiet;
 
     const wxScopedCharBuffer native = filename.fn_str();
-    const std::string target(native.data(), native.length());
+    std::string target(native.data(), native.length());
     if (target.empty())
     {
         result.error = wxSysErrorMsgStr(filename.empty() ? ENOENT : EILSEQ);
         return result;
+    }
+    // Through a symbolic link, the file it leads to is the one replaced (the
+    // new content is renamed over it in its own folder), and the link stays.
+    // A link that leads nowhere is replaced like any other name.
+    struct stat named;
+    if (::lstat(target.c_str(), &named) == 0 && S_ISLNK(named.st_mode))
+    {
+        if (char* real = ::realpath(target.c_str(), nullptr))
+        {
+            target = real;
+            std::free(real);
+        }
     }
     // A folder cannot be replaced by a file; say so before writing anything.
     struct stat old;

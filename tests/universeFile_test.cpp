@@ -502,6 +502,38 @@ TEST_F(UniverseFiles, SavingOverAFileKeepsItsMode)
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.plm"});
 }
 
+TEST_F(UniverseFiles, SavingThroughASymbolicLinkWritesTheFileItNames)
+{
+    // The link stays a link and the file it leads to gets the new content,
+    // whether the link is absolute or relative to a folder of its own.
+    fs::create_directory(dir / "real");
+    fs::create_directory(dir / "links");
+    const fs::path file = dir / "real" / "u.plm";
+    struct Case
+    {
+        const char* name;
+        fs::path link;
+        fs::path leadsTo;
+    };
+    const Case cases[] = {
+        {"absolute", dir / "links" / "abs.plm", file},
+        {"relative", dir / "links" / "rel.plm", fs::path("..") / "real" / "u.plm"},
+    };
+    for (const Case& c : cases)
+    {
+        WriteBytes(file, "earlier");
+        fs::create_symlink(c.leadsTo, c.link);
+        const univers source = testsupport::RandomCloud(3, 4);
+        const UniverseFileResult saved = source.SaveUniverse(Path(c.link));
+        ASSERT_TRUE(saved.ok) << c.name << ": " << saved.error;
+        EXPECT_TRUE(fs::is_symlink(c.link)) << c.name;
+        EXPECT_EQ(fs::read_symlink(c.link), c.leadsTo) << c.name;
+        EXPECT_EQ(ReadBytes(file), universefile::Format(Bodies(source))) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1)
+            << c.name << ": no temporary file left beside the file";
+    }
+}
+
 TEST_F(UniverseFiles, UnreadableFileLeavesTheUniverseAsItWas)
 {
     fs::create_directory(dir / "folder");
