@@ -102,12 +102,17 @@ struct StepScratch
     std::vector<float> x, y, m;      // m, m, kg; x and y follow the bodies as they move
     std::vector<Pull> rows;          // N * kRingRows: first-half rows of helper pulls
     std::vector<ForceSum> sums;      // kRingRows: second-half sums from the helper
-    std::size_t half = 0;            // h
     std::atomic<std::size_t> rowsReady{0}; // helper rows below this are written
     std::atomic<std::size_t> rowsDone{0};  // bodies below this have moved, and the
                                            // helper's rows for them are used up
     bool shared = false;             // the helper thread takes part in this step
 };
+
+// h, where the two threads split every row of partners.
+std::size_t Middle(const StepScratch& s)
+{
+    return s.x.size() / 2;
+}
 
 StepScratch& Scratch()
 {
@@ -222,7 +227,7 @@ Pull* Row(StepScratch& s, std::size_t i)
 void WorkOutHelperRows(StepScratch& s)
 {
     const std::size_t count = s.x.size();
-    const std::size_t h = s.half;
+    const std::size_t h = Middle(s);
     for (std::size_t i = 0; i < count; ++i)
     {
         // The second half's partners are the first half's bodies, which must
@@ -263,18 +268,18 @@ void univers::AddGravityForce(float /*deltat*/, unsigned int i)
         AddPullsOn(s, i, 0, i, f);
         AddPullsOn(s, i, i + std::size_t(1), count, f);
     }
-    else if (i < s.half)
+    else if (i < Middle(s))
     {
         AddPullsOn(s, i, 0, i, f);
-        AddPullsOn(s, i, i + std::size_t(1), s.half, f);
+        AddPullsOn(s, i, i + std::size_t(1), Middle(s), f);
         WaitForHelperRow(s, i);
-        AddRow(s, i, Row(s, i), s.half, count, f);
+        AddRow(s, i, Row(s, i), Middle(s), count, f);
     }
     else
     {
         WaitForHelperRow(s, i);
         f = s.sums[i % kRingRows];
-        AddPullsOn(s, i, s.half, i, f);
+        AddPullsOn(s, i, Middle(s), i, f);
         AddPullsOn(s, i, i + std::size_t(1), count, f);
     }
     fx = f.x;
@@ -299,7 +304,6 @@ void univers::UpdateTime(float deltat)
     {
         s.rows.resize(kRingRows * count);
         s.sums.resize(kRingRows);
-        s.half = count / 2;
         s.rowsReady.store(0);
         s.rowsDone.store(0);
     }

@@ -33,26 +33,9 @@ const char kTwoBodies[] = "// header\n\nObject 0\nMass = 1.000000e+24 kg\nRadius
 } // namespace
 
 /// Open and Save against files in a fresh temporary folder.
-class FileCommandTest : public ShellTest
+class FileCommandTest : public FileShellTest
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        // The native dialog still goes through the modal hook; its answer
-        // (OK or Cancel) decides whether the path the test chose is used.
-        frame->SetFileDialogRunner([this](wxFileDialog& dialog) {
-            return dialog.ShowModal() == wxID_OK ? answer : wxString();
-        });
-        dir = wxFileName::CreateTempFileName("pelastrum-test");
-        wxRemoveFile(dir);
-        ASSERT_TRUE(wxFileName::Mkdir(dir));
-    }
-    void TearDown() override
-    {
-        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
-        ShellTest::TearDown();
-    }
     wxString Path(const wxString& name) const { return dir + "/" + name; }
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
 
@@ -90,8 +73,6 @@ protected:
         });
     }
 
-    wxString dir;
-    wxString answer; // the path the user "chose" in the next file dialog
 };
 
 TEST_F(FileCommandTest, CancelledOpenStillPausesAndClearsTheTrails)

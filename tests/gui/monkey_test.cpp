@@ -104,18 +104,12 @@ struct KeyStroke
 };
 } // namespace
 
-class MonkeyTest : public ShellTest
+class MonkeyTest : public FileShellTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        frame->SetFileDialogRunner([this](wxFileDialog& dialog) {
-            return dialog.ShowModal() == wxID_OK ? answer : wxString();
-        });
-        dir = wxFileName::CreateTempFileName("pelastrum-monkey");
-        wxRemoveFile(dir);
-        ASSERT_TRUE(wxFileName::Mkdir(dir));
+        FileShellTest::SetUp();
         ASSERT_TRUE(wxFileName::Mkdir(dir + "/folder.plm")); // a folder where a file could be
         WriteBytes(dir + "/plain", "not a folder\n");
         keyUps = std::make_unique<KeyUpCounter>();
@@ -134,8 +128,7 @@ protected:
         strayDialogs.reset();
         sim.reset();
         keyUps.reset();
-        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
-        ShellTest::TearDown();
+        FileShellTest::TearDown();
     }
 
     // ------------------------------------------------------------ random values
@@ -745,8 +738,6 @@ protected:
     std::unique_ptr<wxUIActionSimulator> sim; // types the keys
     std::unique_ptr<KeyUpCounter> keyUps;
     std::unique_ptr<PelastrumTestHook> strayDialogs;
-    wxString dir;
-    wxString answer; // the path the user "chooses" in the next file dialog
 };
 
 TEST_F(MonkeyTest, ThousandsOfRandomActionsKeepTheWindowConsistent)

@@ -3,6 +3,8 @@
 
 #include "gui/guiTestSupport.h"
 
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/weakref.h>
 
 #include "Pelastrum.h"
@@ -42,6 +44,34 @@ protected:
     view2DWindow& View() { return *frame->GetView(); }
 
     MyFrame* frame = nullptr;
+};
+
+/// A main window whose file dialogs are answered with `answer`, and a fresh
+/// temporary folder `dir` for the files, removed after each test.
+class FileShellTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // The native dialog still goes through the modal hook; its answer
+        // (OK or Cancel) decides whether the path the test chose is used.
+        frame->SetFileDialogRunner([this](wxFileDialog& dialog) {
+            return dialog.ShowModal() == wxID_OK ? answer : wxString();
+        });
+        dir = wxFileName::CreateTempFileName("pelastrum-test");
+        wxRemoveFile(dir);
+        ASSERT_TRUE(wxFileName::Mkdir(dir));
+    }
+
+    void TearDown() override
+    {
+        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        ShellTest::TearDown();
+    }
+
+    wxString dir;
+    wxString answer; ///< the path the user "chooses" in the next file dialog
 };
 
 #endif // PELASTRUM_TESTS_SHELLFIXTURE_H
