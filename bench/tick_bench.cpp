@@ -1,8 +1,10 @@
 // Cost of one whole tick of the clock against the floor of its arithmetic.
 //
 // BM_Tick/N does what the clock does every 150 ms with N bodies and a full
-// history of 1001 snapshots: one UpdateTime(150), one Record and one paint
-// of a 600 x 450 frame through the window's painting function.
+// history of 1001 snapshots: one guarded step of 150 s, one Record and one
+// paint of a 600 x 450 frame through the window's painting function.
+// BM_RangeGuard/N is the guard's own share of a tick: the copy of the state
+// before the step and the pass that checks the state after it.
 // BM_ExactKernel/N is the bare per-pair arithmetic of one step on one core.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 
 #include "benchSupport.h"
 #include "framePainter.h"
+#include "rangeGuard.h"
 #include "view2DWindow.h"
 
 namespace
@@ -35,15 +38,28 @@ void BM_Tick(benchmark::State& state)
     wxBitmap bmp(size.x, size.y, 24);
     {
         wxMemoryDC dc(bmp);
+        RangeGuard guard;
         for (auto _ : state)
         {
-            u.UpdateTime(150.0f);
+            benchmark::DoNotOptimize(guard.Step(u, 150.0f));
             view->Record();
             PaintFrame(dc, size, &u, view->GetHistory(), view->GetSettings());
             benchmark::DoNotOptimize(dc);
         }
     }
     delete frame; // not inside an event handler: no need to defer
+}
+
+void BM_RangeGuard(benchmark::State& state)
+{
+    const univers u = benchsupport::OrbitingBodies(static_cast<int>(state.range(0)), 0);
+    univers before;
+    for (auto _ : state)
+    {
+        before = u;
+        benchmark::DoNotOptimize(IsFinite(u));
+        benchmark::ClobberMemory();
+    }
 }
 
 void BM_ExactKernel(benchmark::State& state)
@@ -61,4 +77,5 @@ void TickSizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_Tick)->Apply(TickSizes);
 BENCHMARK(BM_ExactKernel)->Apply(TickSizes);
+BENCHMARK(BM_RangeGuard)->Arg(1000)->Unit(benchmark::kMicrosecond);
 } // namespace

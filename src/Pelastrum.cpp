@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "clockStatus.h"
 #include "startingUniverse.h"
 
 bool MyApp::OnInit()
@@ -49,7 +50,11 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
 {
     BuildMenuBar();
 
-    CreateStatusBar(1);
+    // Field 0 takes the messages of the commands, field 1 the clock's state,
+    // field 2 is kept for the energy drift.
+    CreateStatusBar(3);
+    const int widths[] = {-1, 240, 150};
+    SetStatusWidths(3, widths);
     SetStatusText(_("Welcome to Pelastrum!"), 0);
 
     punivers = std::make_unique<univers>();
@@ -78,6 +83,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     m_running = false;
     m_interval = 150;
     deltat = 150.0f;
+    ShowClockState();
 }
 
 MyFrame::~MyFrame()
@@ -166,9 +172,14 @@ void MyFrame::InstallBareKeyAccelerators()
             const int id = item->GetId();
             const int key = accel->GetKeyCode();
             entries.emplace_back(wxACCEL_NORMAL, key, id);
+            // A letter also answers with Shift held (the README writes keys
+            // as capitals); "+" also to its own key without Shift, "=".
+            if (key >= 'A' && key <= 'Z')
+                entries.emplace_back(wxACCEL_SHIFT, key, id);
             if (key == '+')
             {
                 entries.emplace_back(wxACCEL_SHIFT, '=', id);
+                entries.emplace_back(wxACCEL_NORMAL, '=', id);
                 entries.emplace_back(wxACCEL_NORMAL, WXK_NUMPAD_ADD, id);
             }
             else if (key == '-')
@@ -186,15 +197,38 @@ void MyFrame::RepaintView()
     view2D->Update();
 }
 
+void MyFrame::ShowClockState()
+{
+    SetStatusText(ClockStatusText(m_running, deltat, view2D->GetZoom()), 1);
+}
+
+void MyFrame::StartClock()
+{
+    m_timer->Start(static_cast<int>(m_interval), wxTIMER_CONTINUOUS);
+    m_running = true;
+    ShowClockState();
+}
+
 void MyFrame::StopClock()
 {
     m_timer->Stop();
     m_running = false;
+    ShowClockState();
 }
 
 void MyFrame::Tick()
 {
-    punivers->UpdateTime(deltat);
+    if (!rangeGuard.Step(*punivers, deltat))
+    {
+        // The universe is as it was before the step and nothing is recorded.
+        StopClock();
+        wxMessageBox(wxString::Format(_("The time step of %e s is too large: objects would leave "
+                                        "the range of numbers.\nTime is paused; press K (Lower) "
+                                        "to make the step smaller."),
+                                      static_cast<double>(deltat)),
+                     "Time", wxOK | wxICON_WARNING, this);
+        return;
+    }
     view2D->Record();
     RepaintView();
 }
@@ -253,8 +287,7 @@ void MyFrame::OnTimeStart(wxCommandEvent& /*event*/)
 {
     if (m_running)
         return; // keep the running timer's phase
-    m_timer->Start(static_cast<int>(m_interval), wxTIMER_CONTINUOUS);
-    m_running = true;
+    StartClock();
 }
 
 void MyFrame::OnTimeStop(wxCommandEvent& /*event*/)
@@ -276,6 +309,7 @@ void MyFrame::OnTimeAcc(wxCommandEvent& /*event*/)
     const float doubled = deltat + deltat;
     if (std::isfinite(doubled))
         deltat = doubled;
+    ShowClockState();
 }
 
 void MyFrame::OnTimeDec(wxCommandEvent& /*event*/)
@@ -283,17 +317,20 @@ void MyFrame::OnTimeDec(wxCommandEvent& /*event*/)
     const float halved = 0.5f * deltat;
     if (std::fabs(halved) >= FLT_MIN)
         deltat = halved;
+    ShowClockState();
 }
 
 void MyFrame::OnZoom(wxCommandEvent& /*event*/)
 {
     view2D->ZoomX2();
+    ShowClockState();
     RepaintView();
 }
 
 void MyFrame::OnUnZoom(wxCommandEvent& /*event*/)
 {
     view2D->UnZoomX2();
+    ShowClockState();
     RepaintView();
 }
 

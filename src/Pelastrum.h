@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "rangeGuard.h"
 #include "univers.h"
 #include "view2DWindow.h"
 
@@ -101,11 +102,16 @@ private:
 
     void BuildMenuBar();
     void InstallBareKeyAccelerators();
+    /// Starts the clock's timer with its one period and shows the clock's state.
+    void StartClock();
+    /// Stops the clock's timer and shows the clock's state.
     void StopClock();
     void Tick();
     void RepaintView();
+    void ShowClockState();
 
     std::unique_ptr<univers> punivers;
+    RangeGuard rangeGuard;           // refuses a step that leaves the range of numbers
     std::unique_ptr<wxTimer> m_timer;
     wxBoxSizer* sizerTop = nullptr;  // owned by the frame through SetSizer
     view2DWindow* view2D = nullptr;  // child window

@@ -41,8 +41,12 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
         if (!result.ok)
         {
             // Nothing was replaced: universe, trails, origin and status stay.
-            wxMessageBox(WithReason(wxString::Format(_("Cannot open the file %s"), path),
-                                    result.error),
+            // A file of unreadable objects was opened; its message says so whole.
+            const bool opened =
+                result.refusal == UniverseFileResult::Refusal::NothingReadable;
+            wxMessageBox(opened ? result.error
+                                : WithReason(wxString::Format(_("Cannot open the file %s"), path),
+                                             result.error),
                          "Open", wxOK | wxICON_ERROR, this);
             return;
         }
@@ -93,8 +97,5 @@ void MyFrame::OnSave(wxCommandEvent& /*event*/)
     }
 
     if (wasRunning)
-    {
-        m_timer->Start(-1, wxTIMER_CONTINUOUS);
-        m_running = true;
-    }
+        StartClock();
 }

@@ -127,8 +127,5 @@ void MyFrame::OnList(wxCommandEvent& /*event*/)
         dialog.ShowModal();
     }
     if (wasRunning)
-    {
-        m_timer->Start(-1, wxTIMER_CONTINUOUS);
-        m_running = true;
-    }
+        StartClock();
 }

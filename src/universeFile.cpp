@@ -335,6 +335,7 @@ Parsed Parse(std::string_view bytes)
     // The locale cannot change during a read, so ask once, not per line.
     const bool pointLocale = CheckPointAsNumericSeparator();
     Parsed parsed;
+    parsed.headerFirst = !lines.empty() && lines.front() == kFirstLine;
     std::size_t next = 0;
     while (next < lines.size())
     {
@@ -368,6 +369,16 @@ Parsed Parse(std::string_view bytes)
         parsed.bodies.Add(body);
     }
     return parsed;
+}
+
+UniverseFileResult::Refusal RefusalOf(const Parsed& parsed)
+{
+    const std::size_t read = parsed.bodies.GetCount();
+    if (read == 0 && parsed.droppedBlocks == 0 && !parsed.headerFirst)
+        return UniverseFileResult::Refusal::NotAUniverse;
+    if (read == 0 && parsed.droppedBlocks > 0)
+        return UniverseFileResult::Refusal::NothingReadable;
+    return UniverseFileResult::Refusal::None;
 }
 
 UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename, const SinkFilter& filter)
@@ -449,6 +460,21 @@ UniverseFileResult LoadFile(const wxString& filename, systemeTab* bodies)
         return result;
     }
     Parsed parsed = Parse(bytes);
+    result.refusal = RefusalOf(parsed);
+    switch (result.refusal)
+    {
+    case UniverseFileResult::Refusal::NotAUniverse:
+        result.error = _("It is not a Pelastrum universe file.");
+        return result;
+    case UniverseFileResult::Refusal::NothingReadable:
+        result.error = wxString::Format(
+            _("None of the %d object(s) in this file could be read; the universe is unchanged."),
+            parsed.droppedBlocks);
+        result.droppedBlocks = parsed.droppedBlocks;
+        return result;
+    case UniverseFileResult::Refusal::None:
+        break;
+    }
     result.ok = true;
     result.bodies = static_cast<int>(parsed.bodies.GetCount());
     result.droppedBlocks = parsed.droppedBlocks;

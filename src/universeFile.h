@@ -55,7 +55,18 @@ struct Parsed
     systemeTab bodies;     ///< owned by the result
     int droppedBlocks = 0; ///< blocks with a value that did not convert or was not
                            ///< finite as a float, plus a block cut short by the end
+    bool headerFirst = false; ///< the first line, without its end, is the save
+                              ///< file's first line byte for byte
 };
+
+/// The save file's first line, without its end.
+inline constexpr std::string_view kFirstLine = "// Pelastrum save file";
+
+/// Why parsed must not replace a universe: a text in which no block starts and
+/// whose first line is not kFirstLine is not a universe file at all, and one
+/// whose every block was dropped holds nothing to load. None otherwise (an
+/// empty universe with its header, or at least one body read).
+UniverseFileResult::Refusal RefusalOf(const Parsed& parsed);
 
 /// Reads bodies from the bytes of a save file. Any bytes are accepted: lines
 /// end at LF, CR LF or CR (a last line without an end counts), and nothing
@@ -77,8 +88,9 @@ using SinkFilter = std::function<bool(const std::string& piece, const Sink& file
 UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename,
                             const SinkFilter& filter = SinkFilter());
 
-/// Reads filename whole and parses it. Only when it was read are *bodies
-/// replaced (ok is then true); otherwise *bodies is untouched. The toolkit's
+/// Reads filename whole and parses it. Only when it was read and is not
+/// refused (see RefusalOf) are *bodies replaced (ok is then true); otherwise
+/// *bodies is untouched and error says why. The toolkit's
 /// own log messages are suppressed; the result carries the reason.
 UniverseFileResult LoadFile(const wxString& filename, systemeTab* bodies);
 

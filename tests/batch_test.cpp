@@ -41,6 +41,7 @@
 #include "outputFile.h"
 #include "progressMeter.h"
 #include "support/modelSupport.h"
+#include "rangeGuard.h"
 #include "univers.h"
 
 #ifndef PELASTRUM_BATCH_TOOL
@@ -895,6 +896,37 @@ TEST(BatchTool, SaveReopensToSevenDigits)
     EXPECT_EQ(OutputNames(dir), (std::set<std::string>{"in.plm", "out.plm"}));
 }
 
+// A body near the top of the float range moving outward: step 27 would carry
+// it to infinity. The run stops there, and every output ends with step 26.
+TEST(BatchTool, AStepOutOfRangeStopsWithTheLastFiniteState)
+{
+    TempFolder dir;
+    const std::string input =
+        SaveTo(Universe({Body(0, 0, 0, 0, 1.0f), Body(3e38f, 0, 1e34f, 0, 1.0f)}), dir / "in.plm");
+    univers expected = LoadFrom(input);
+    for (int s = 0; s < 26; ++s)
+        expected.UpdateTime(150.0f);
+    ASSERT_TRUE(IsFinite(expected));
+    univers beyond = expected;
+    beyond.UpdateTime(150.0f);
+    ASSERT_FALSE(IsFinite(beyond)) << "the set-up must leave the range at step 27";
+
+    const ChildResult r = RunTool({input, "--steps", "100", "--csv", dir / "out.csv", "--save",
+                                   dir / "out.plm", "--report"},
+                                  dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Contains(r.err, "step 27 would carry objects out of the range of numbers"))
+        << r.err;
+    EXPECT_TRUE(Contains(r.err, "stopped after step 26")) << r.err;
+
+    const std::vector<CsvRow> rows = ReadCsv(ReadAll(dir / "out.csv"));
+    ASSERT_EQ(rows.size(), 2u * 27u) << "steps 0 to 26, two bodies each";
+    EXPECT_EQ(rows.back().step, 26u);
+    EXPECT_EQ(rows.back().x, expected.GetSystem(1).GetX());
+    EXPECT_EQ(ReadAll(dir / "out.plm"), ReadAll(SaveTo(expected, dir / "expected.plm")));
+    EXPECT_TRUE(Contains(r.out, "26 steps of 150 s")) << r.out;
+}
+
 TEST(BatchTool, ReportOfACircularOrbitMatchesTheFormulas)
 {
     TempFolder dir;
@@ -970,6 +1002,18 @@ TEST(BatchTool, ErrorsExitWithTheirStatusAndSayWhy)
     const std::string input = SaveTo(EarthMoon(), dir / "in.plm");
     const std::string inputText = ReadAll(input);
     fs::create_directory(dir / "folder");
+    // Files that hold no universe, or only unreadable objects, are refused.
+    fs::create_directory(dir / "inputs");
+    const std::string hello = dir / "inputs/hello.txt";
+    const std::string empty = dir / "inputs/empty.plm";
+    const std::string allBad = dir / "inputs/all-bad.plm";
+    WriteAll(hello, "hello world\n");
+    WriteAll(empty, "");
+    std::string bad = inputText;
+    for (std::size_t at = bad.find("Mass = "); at != std::string::npos; at = bad.find("Mass = ", at + 8))
+        bad.replace(at, 7, "Mass = x");
+    WriteAll(allBad, bad);
+    const std::string notUniverse = "It is not a Pelastrum universe file.";
     struct Case
     {
         std::vector<std::string> args;
@@ -990,6 +1034,12 @@ TEST(BatchTool, ErrorsExitWithTheirStatusAndSayWhy)
          1,
          {"cannot read '" + dir / "absent.plm" + "': " + std::strerror(ENOENT)}},
         {{dir / "folder", "--steps", "1"}, 1, {"cannot read", std::strerror(EISDIR)}},
+        {{hello, "--steps", "1"}, 1, {"cannot read '" + hello + "': " + notUniverse}},
+        {{empty, "--steps", "1", "--save", dir / "out.plm"}, 1, {"cannot read '" + empty + "': " + notUniverse}},
+        {{allBad, "--steps", "1", "--csv", dir / "out.csv"},
+         1,
+         {"cannot read '" + allBad +
+          "': None of the 2 object(s) in this file could be read; the universe is unchanged."}},
         {{input, "--steps", "1", "--csv", dir / "nowhere/out.csv"},
          1,
          {"cannot write --csv '" + dir / "nowhere/out.csv" + "': " + std::strerror(ENOENT)}},
@@ -1016,7 +1066,7 @@ TEST(BatchTool, ErrorsExitWithTheirStatusAndSayWhy)
             EXPECT_TRUE(Contains(r.err, part)) << where << " said:\n"
                                                << r.err << "missing: " << part;
         EXPECT_EQ(r.out, "") << where;
-        EXPECT_EQ(OutputNames(dir), (std::set<std::string>{"in.plm", "folder"})) << where;
+        EXPECT_EQ(OutputNames(dir), (std::set<std::string>{"in.plm", "folder", "inputs"})) << where;
     }
     EXPECT_EQ(ReadAll(input), inputText) << "the universe file was touched";
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "rangeGuard.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
 #include "univers.h"
@@ -349,4 +350,48 @@ TEST(Gravity, StartingUniverseStaysFiniteAndSymmetricForTenThousandSteps)
     }
     EXPECT_LT(worstSpread, 0.01);
     EXPECT_EQ(u.GetAbsoluteTime(), 1.5e6f);
+}
+
+// A step that would carry a finite universe out of the float range is
+// refused and undone bit for bit; any other step is UpdateTime's own.
+TEST(RangeGuard, RefusesOnlyAStepThatLeavesTheRange)
+{
+    const float big = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto two = [](systeme a, systeme b, float time = 0.0f) {
+        univers u;
+        u.AddSystem(a);
+        u.AddSystem(b);
+        u.SetAbsoluteTime(time);
+        return u;
+    };
+    const systeme still(0, 0, 0, 0, 1, 1);
+    struct Case
+    {
+        const char* name;
+        univers start;
+        float dt;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"ordinary step", testsupport::RandomCloud(7, 3), 150.0f, true},
+        {"large but in range", two(still, systeme(3e38f, 0, 0, 1e36f, 1, 1)), 150.0f, true},
+        {"x runs out", two(still, systeme(3e38f, 0, 1e36f, 0, 1, 1)), 150.0f, false},
+        {"y runs out backwards", two(still, systeme(0, -3e38f, 0, -1e36f, 1, 1)), 150.0f, false},
+        {"velocity runs out", two(still, systeme(1, 0, 0, 0, 1e20f, 1)), big, false},
+        {"time runs out", two(still, still, big), 1e32f, false},
+        {"already not finite: stepped as ever", two(still, systeme(inf, 0, 0, 0, 1, 1)), 150.0f,
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        univers plain = c.start;
+        plain.UpdateTime(c.dt);
+        univers guarded = c.start;
+        RangeGuard guard;
+        EXPECT_EQ(guard.Step(guarded, c.dt), c.accepted);
+        EXPECT_EQ(testsupport::FirstDifference(guarded, c.accepted ? plain : c.start), "");
+        EXPECT_EQ(IsFinite(guarded), IsFinite(c.start));
+    }
 }

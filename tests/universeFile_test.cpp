@@ -568,6 +568,71 @@ TEST_F(UniverseFiles, UnreadableFileLeavesTheUniverseAsItWas)
     EXPECT_GT(log.count, 0);
 }
 
+// A file is loaded when it starts with the save file's first line or holds
+// a block that reads; one that holds no universe, or only unreadable blocks,
+// leaves the universe exactly as it was.
+TEST_F(UniverseFiles, FilesWithoutAUniverseAreRefused)
+{
+    using Refusal = UniverseFileResult::Refusal;
+    std::string noise(2000, '\0');
+    unsigned state = 14;
+    for (char& c : noise)
+    {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    ASSERT_EQ(noise.find("Object"), std::string::npos);
+    const std::string badBlock = Edit(Block(2), "R = 7", "R = x");
+    const std::string notUniverse = "It is not a Pelastrum universe file.";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        Refusal refusal;
+        int bodies; // when loaded
+        std::string error;
+    };
+    const Case cases[] = {
+        {"text", "hello world\n", Refusal::NotAUniverse, 0, notUniverse},
+        {"random bytes", noise, Refusal::NotAUniverse, 0, notUniverse},
+        {"no bytes", "", Refusal::NotAUniverse, 0, notUniverse},
+        {"first line with a space after it", Edit(kHeader0, "file\n", "file \n"),
+         Refusal::NotAUniverse, 0, notUniverse},
+        {"the header's first line second", "\n" + kHeader0, Refusal::NotAUniverse, 0, notUniverse},
+        {"every block dropped", kHeader1 + badBlock + badBlock, Refusal::NothingReadable, 0,
+         "None of the 2 object(s) in this file could be read; the universe is unchanged."},
+        {"a cut-short block alone", "Object 0\nMass = 1 kg\n", Refusal::NothingReadable, 0,
+         "None of the 1 object(s) in this file could be read; the universe is unchanged."},
+        {"header and no objects: empty universe", kHeader0, Refusal::None, 0, ""},
+        {"header with CR LF", WithLineEnds(kHeader0, "\r\n"), Refusal::None, 0, ""},
+        {"first line alone, no end", "// Pelastrum save file", Refusal::None, 0, ""},
+        {"no header, one block that reads", badBlock + Block(3), Refusal::None, 1, ""},
+    };
+    const fs::path file = dir / "x.plm";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(universefile::RefusalOf(universefile::Parse(c.text)), c.refusal);
+        WriteBytes(file, c.text);
+        univers u = testsupport::RandomCloud(4, 2);
+        u.SetAbsoluteTime(77);
+        const univers before = u;
+        const UniverseFileResult r = u.LoadUniverse(Path(file));
+        EXPECT_EQ(r.ok, c.refusal == Refusal::None);
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(r.error, c.error);
+        if (r.ok)
+        {
+            EXPECT_EQ(u.GetSystemNumber(), c.bodies);
+            EXPECT_EQ(u.GetAbsoluteTime(), 0.0f);
+        }
+        else
+        {
+            EXPECT_EQ(FirstDifference(u, before), "");
+        }
+    }
+}
+
 TEST_F(UniverseFiles, FailedSaveLeavesTheEarlierFileWhole)
 {
     const systemeTab two = Table({kEarth, BlockBody(1)});

@@ -253,7 +253,11 @@ std::string HelpText()
            "until the new one is complete. Progress is shown on standard error when\n"
            "it is a terminal.\n"
            "\n"
-           "Exit status: 0 done; 1 a file could not be read or written; 2 bad options;\n"
+           "A step that would carry bodies out of the range of numbers ends the run;\n"
+           "the outputs then hold the last step before it.\n"
+           "\n"
+           "Exit status: 0 done; 1 a file could not be read, was not a universe or\n"
+           "could not be written, or a step left the range of numbers; 2 bad options;\n"
            "130 or 143 interrupted (nothing written).\n";
 }
 

@@ -15,6 +15,7 @@
 #include "csvOutput.h"
 #include "outputFile.h"
 #include "progressMeter.h"
+#include "rangeGuard.h"
 #include "univers.h"
 
 namespace
@@ -128,6 +129,9 @@ int RunBatch(const BatchOptions& o, const BatchEnvironment& env)
     }
 
     ProgressMeter meter(o.steps, ProgressMeter::Clock::now());
+    RangeGuard guard;
+    std::uint64_t stepsDone = 0;
+    bool leftRange = false;
     for (std::uint64_t step = 1; step <= o.steps; ++step)
     {
         const int stopSignal = env.interrupted != nullptr ? env.interrupted->load() : 0;
@@ -139,7 +143,13 @@ int RunBatch(const BatchOptions& o, const BatchEnvironment& env)
                              std::to_string(o.steps) + " steps; nothing written");
             return 128 + stopSignal;
         }
-        u.UpdateTime(o.dt);
+        if (!guard.Step(u, o.dt))
+        {
+            // u is the last finite state; the outputs end with it.
+            leftRange = true;
+            break;
+        }
+        stepsDone = step;
         if (o.report)
             closest.Observe(u, step);
         if (!o.csvPath.empty() && step % o.every == 0 && !writeRows(step))
@@ -163,6 +173,12 @@ int RunBatch(const BatchOptions& o, const BatchEnvironment& env)
         std::fputs(meter.Clear().c_str(), env.err);
         std::fflush(env.err);
     }
+    if (leftRange)
+        Say(env.err, "step " + std::to_string(stepsDone + 1) +
+                         " would carry objects out of the range of numbers (the time step of " +
+                         wxString::FromCDouble(static_cast<double>(o.dt)).ToStdString() +
+                         " s is too large); stopped after step " + std::to_string(stepsDone) +
+                         ", which the outputs hold");
 
     if (!o.csvPath.empty() && !csv.Commit())
     {
@@ -185,7 +201,7 @@ int RunBatch(const BatchOptions& o, const BatchEnvironment& env)
     {
         RunSummary run;
         run.bodies = u.GetSystemNumber();
-        run.steps = o.steps;
+        run.steps = stepsDone;
         run.dt = o.dt;
         const std::string text = FormatReport(run, start, Measure(u), closest);
         if (std::fputs(text.c_str(), env.out) < 0 || std::fflush(env.out) != 0)
@@ -194,5 +210,5 @@ int RunBatch(const BatchOptions& o, const BatchEnvironment& env)
             return 1;
         }
     }
-    return 0;
+    return leftRange ? 1 : 0;
 }

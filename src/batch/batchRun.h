@@ -23,8 +23,10 @@ struct BatchEnvironment
 };
 
 /// Carries out options and returns the exit status: 0 done; 1 the universe
-/// file could not be read or an output could not be written (each output is
-/// then left as it was before the run); 2 the outputs name the same file or
+/// file could not be read or was refused, an output could not be written
+/// (each output is then left as it was before the run), or a step would have
+/// carried the universe out of the range of numbers (the outputs then end
+/// with the last finite state); 2 the outputs name the same file or
 /// the input file; 128 + the signal when interrupted (nothing is written).
 /// Needs the toolkit's base library to be initialised.
 int RunBatch(const BatchOptions& options, const BatchEnvironment& env);

@@ -5,6 +5,9 @@
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 
+#include <random>
+#include <string>
+
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
 
@@ -114,6 +117,50 @@ TEST_F(FileCommandTest, OpenOfAnUnreadableFileKeepsEverythingAndSaysWhy)
            ExpectMessage("Cannot open the file " + bad + "\n", wxID_OK,
                                     ExpectMessage::Match::Start, "Open"));
         EXPECT_EQ(FirstDifference(Universe(), before), "") << bad;
+        EXPECT_EQ(View().GetHistory().GetCount(), 1u);
+        EXPECT_EQ(View().GetSystemOrigin(), 1);
+        EXPECT_EQ(Status(), "Welcome to Pelastrum!");
+    }
+}
+
+// Files that hold no universe at all, or nothing that can be read, are
+// refused like a missing one: the user's universe is never emptied by them.
+TEST_F(FileCommandTest, OpenRefusesFilesThatHoldNoUniverse)
+{
+    std::string noise(2000, '\0');
+    std::mt19937 rng(14);
+    for (char& c : noise)
+        c = static_cast<char>(rng() & 0xFFu);
+    wxString allBad = kTwoBodies;
+    allBad.Replace("Mass = 1.000000e+24 kg", "Mass = light kg");
+    allBad.Replace("Mass = 2.000000e+24 kg", "Mass = heavy kg");
+    const wxString notUniverse = "\nIt is not a Pelastrum universe file.";
+    struct Case
+    {
+        const char* name;
+        wxString text;
+        wxString message; // after "Cannot open the file <path>" when it starts with a line end
+    };
+    const Case cases[] = {
+        {"hello.txt", "hello world\n", notUniverse},
+        {"noise.plm", wxString(noise.data(), wxConvISO8859_1, noise.size()), notUniverse},
+        {"empty.plm", "", notUniverse},
+        {"all-bad.plm", allBad,
+         "None of the 2 object(s) in this file could be read; the universe is unchanged."},
+    };
+
+    Command(ID_TIME_STEP);
+    Command(ID_CHANGE_ORIGIN);
+    const univers before = Universe();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path(c.name), c.text);
+        const wxString whole =
+            c.message.StartsWith("\n") ? "Cannot open the file " + Path(c.name) + c.message : c.message;
+        Choose(ID_OPEN, Path(c.name),
+               ExpectMessage(whole, wxID_OK, ExpectMessage::Match::Whole, "Open"));
+        EXPECT_EQ(FirstDifference(Universe(), before), "");
         EXPECT_EQ(View().GetHistory().GetCount(), 1u);
         EXPECT_EQ(View().GetSystemOrigin(), 1);
         EXPECT_EQ(Status(), "Welcome to Pelastrum!");

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <vector>
 
+#include "clockStatus.h"
+#include "rangeGuard.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
 
@@ -16,8 +18,10 @@ using testsupport::FirstDifference;
 TEST_F(ShellTest, OpensOnTheStartingUniverseWithTheClockStopped)
 {
     EXPECT_EQ(frame->GetTitle(), "Pelastrum");
-    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Welcome to Pelastrum!");
+    EXPECT_EQ(ClockField(), "Paused · step 150 s · 1 px = 500 km");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "");
     univers expected;
     AddStartingBodies(expected);
     EXPECT_EQ(FirstDifference(Universe(), expected), "");
@@ -262,37 +266,161 @@ TEST_F(ShellTest, AboutAndHelpShowTheirTexts)
 }
 
 // Keys as a person types them, with the view focused: the bare letters and
-// + / - must reach the commands too.
+// + / - must reach the commands too, and each letter also with Shift held
+// (the README writes them as capitals); "=" is "+" without Shift.
 TEST_F(ShellTest, KeysDriveTheCommandsWithTheViewFocused)
 {
     View().SetFocus();
     guitest::PumpFor(50);
     wxUIActionSimulator sim;
-    auto press = [&](int key, int mods = wxMOD_NONE) {
-        sim.Char(key, mods);
-        guitest::PumpFor(60);
+    for (const int letterMods : {wxMOD_NONE, wxMOD_SHIFT})
+    {
+        SCOPED_TRACE(letterMods == wxMOD_SHIFT ? "with Shift" : "without Shift");
+        auto press = [&](int key, int mods) {
+            sim.Char(key, mods);
+            guitest::PumpFor(60);
+        };
+        auto letter = [&](int key) { press(key, letterMods); };
+
+        const float time = Universe().GetAbsoluteTime();
+        letter('s');
+        EXPECT_EQ(Universe().GetAbsoluteTime(), time + 150.0f);
+        letter('r');
+        EXPECT_TRUE(frame->IsRunning());
+        letter('p');
+        EXPECT_FALSE(frame->IsRunning());
+
+        const float zoom = View().GetZoom();
+        press('=', wxMOD_SHIFT); // "+"
+        EXPECT_EQ(View().GetZoom(), 2 * zoom);
+        press('=', wxMOD_NONE);
+        EXPECT_EQ(View().GetZoom(), 4 * zoom);
+        press('-', wxMOD_NONE);
+        press('-', wxMOD_NONE);
+        EXPECT_EQ(View().GetZoom(), zoom);
+        const int origin = View().GetSystemOrigin();
+        letter('c');
+        EXPECT_EQ(View().GetSystemOrigin(), origin + 1);
+        letter('l');
+        EXPECT_EQ(frame->GetTimeStep(), 300.0f);
+        letter('k');
+        EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+    }
+    sim.Char('n', wxMOD_CONTROL);
+    guitest::PumpFor(60);
+    EXPECT_EQ(Universe().GetSystemNumber(), 0);
+}
+
+// The clock field follows every command that changes whether time runs, the
+// step or the scale.
+TEST_F(ShellTest, ClockFieldSaysWhatTheClockIsDoing)
+{
+    struct Row
+    {
+        int command;
+        const char* field;
+    };
+    const Row rows[] = {
+        {ID_TIME_START, "Running · step 150 s · 1 px = 500 km"},
+        {ID_TIME_ACC, "Running · step 300 s · 1 px = 500 km"},
+        {ID_TIME_ACC, "Running · step 10 min · 1 px = 500 km"},
+        {ID_TIME_ACC, "Running · step 20 min · 1 px = 500 km"},
+        {ID_TIME_STOP, "Paused · step 20 min · 1 px = 500 km"},
+        {ID_TIME_DEC, "Paused · step 10 min · 1 px = 500 km"},
+        {ID_TIME_DEC, "Paused · step 300 s · 1 px = 500 km"},
+        {ID_TIME_DEC, "Paused · step 150 s · 1 px = 500 km"},
+        {ID_TIME_DEC, "Paused · step 75 s · 1 px = 500 km"},
+        {ID_TIME_DEC, "Paused · step 37.5 s · 1 px = 500 km"},
+        {ID_ZOOM, "Paused · step 37.5 s · 1 px = 250 km"},
+        {ID_ZOOM, "Paused · step 37.5 s · 1 px = 125 km"},
+        {ID_UNZOOM, "Paused · step 37.5 s · 1 px = 250 km"},
+        {ID_UNZOOM, "Paused · step 37.5 s · 1 px = 500 km"},
+        {ID_UNZOOM, "Paused · step 37.5 s · 1 px = 1 Mm"},
+        {ID_UNZOOM, "Paused · step 37.5 s · 1 px = 2 Mm"},
+        {ID_TIME_STEP, "Paused · step 37.5 s · 1 px = 2 Mm"},
+        {ID_TIME_START, "Running · step 37.5 s · 1 px = 2 Mm"},
+        {ID_TIME_STEP, "Paused · step 37.5 s · 1 px = 2 Mm"},
+    };
+    for (const Row& r : rows)
+    {
+        Command(r.command);
+        EXPECT_EQ(ClockField(), r.field) << "after command " << r.command;
+    }
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Welcome to Pelastrum!");
+}
+
+TEST(ClockStatus, StepAndScaleInTheLargestUnitThatReadsWell)
+{
+    struct Step
+    {
+        double seconds;
+        const char* text;
+    };
+    const Step steps[] = {
+        {150, "150 s"},          {599, "599 s"},         {600, "10 min"},
+        {38400, "10.7 h"},      {153600, "42.7 h"},     {864000, "10 d"},
+        {315576000, "10 yr"},    {1.994e38, "6.32e+30 yr"}, {1.2e-30, "1.2e-30 s"},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(FormatTimeStep(s.seconds), s.text) << s.seconds;
+    struct Length
+    {
+        double metres;
+        const char* text;
+    };
+    const Length lengths[] = {
+        {0.25, "0.25 m"}, {999, "999 m"},       {1000, "1 km"},
+        {5e5, "500 km"},  {2.5e9, "2.5e+03 Mm"}, {1.495978707e11, "1 AU"},
+        {3e13, "201 AU"},
+    };
+    for (const Length& l : lengths)
+        EXPECT_EQ(FormatLength(l.metres), l.text) << l.metres;
+}
+
+// A step that would send the universe out of the range of numbers is undone
+// and the clock paused, with the reason: from Step, and from a running clock.
+TEST_F(ShellTest, AStepOutOfRangeIsUndoneAndPausesTheClock)
+{
+    auto message = [](float step) {
+        return ExpectMessage(
+            wxString::Format("The time step of %e s is too large: objects would leave the range "
+                             "of numbers.\nTime is paused; press K (Lower) to make the step "
+                             "smaller.",
+                             static_cast<double>(step)),
+            wxID_OK, ExpectMessage::Match::Whole, "Time");
     };
 
-    press('s');
-    EXPECT_EQ(Universe().GetAbsoluteTime(), 150.0f);
-    press('r');
-    EXPECT_TRUE(frame->IsRunning());
-    press('p');
+    // The start-up universe at the largest step Faster reaches.
+    Command(ID_TIME_STEP);
+    for (int i = 0; i < 120; ++i)
+        Command(ID_TIME_ACC);
+    const univers before = Universe();
+    wxTEST_DIALOG(Command(ID_TIME_STEP), message(frame->GetTimeStep()));
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+    EXPECT_EQ(View().GetHistory().GetCount(), 1u) << "the refused step is not recorded";
     EXPECT_FALSE(frame->IsRunning());
+    EXPECT_EQ(ClockField().rfind("Paused", 0), 0u) << ClockField();
 
-    const float zoom = View().GetZoom();
-    press('=', wxMOD_SHIFT); // "+"
-    EXPECT_EQ(View().GetZoom(), 2 * zoom);
-    press('-');
-    EXPECT_EQ(View().GetZoom(), zoom);
-    press('c');
-    EXPECT_EQ(View().GetSystemOrigin(), 1);
-    press('l');
-    EXPECT_EQ(frame->GetTimeStep(), 300.0f);
-    press('k');
-    EXPECT_EQ(frame->GetTimeStep(), 150.0f);
-    press('n', wxMOD_CONTROL);
-    EXPECT_EQ(Universe().GetSystemNumber(), 0);
+    // A body near the top of the range at the opening step, clock running.
+    for (int i = 0; i < 120; ++i)
+        Command(ID_TIME_DEC);
+    ASSERT_EQ(frame->GetTimeStep(), 150.0f);
+    univers edge;
+    edge.AddSystem(systeme(0, 0, 0, 0, 1, 1));
+    edge.AddSystem(systeme(3e38f, 0, 1e34f, 0, 1, 1)); // leaves the range in its 27th step
+    Universe() = edge;
+    wxTEST_DIALOG(
+        {
+            Command(ID_TIME_START);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->IsRunning(); }, 10000));
+        },
+        message(150.0f));
+    EXPECT_FALSE(frame->GetTimer().IsRunning());
+    EXPECT_TRUE(IsFinite(Universe()));
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 26 * 150.0f);
+    EXPECT_EQ(View().GetHistory().GetCount(), 1u + 26u);
+    guitest::PumpFor(350);
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 26 * 150.0f) << "the clock stays paused";
 }
 
 TEST(SaveName, PlmIsAddedUnlessTheFileNameHasIt)

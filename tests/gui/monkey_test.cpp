@@ -414,7 +414,22 @@ protected:
             [chosen = answer](wxFileDialog*) { return chosen.empty() ? wxID_CANCEL : wxID_OK; }));
         const universefile::Parsed parsed = universefile::Parse(bytes);
         const int count = static_cast<int>(parsed.bodies.GetCount());
-        if (kind != 0 && !readable)
+        // A file that holds no universe, or nothing readable, replaces nothing.
+        const UniverseFileResult::Refusal refusal =
+            readable ? universefile::RefusalOf(parsed) : UniverseFileResult::Refusal::None;
+        if (refusal == UniverseFileResult::Refusal::NothingReadable)
+            plan.push_back(std::make_unique<ExpectMessage>(wxString::Format(
+                "None of the %d object(s) in this file could be read; the universe is unchanged.",
+                parsed.droppedBlocks)));
+        else if (refusal == UniverseFileResult::Refusal::NotAUniverse)
+            plan.push_back(std::make_unique<ExpectMessage>(
+                "Cannot open the file " + answer + "\nIt is not a Pelastrum universe file."));
+        if (refusal != UniverseFileResult::Refusal::None)
+        {
+            readable = false;
+            what += " (refused)";
+        }
+        else if (kind != 0 && !readable)
             plan.push_back(std::make_unique<ExpectMessage>("Cannot open the file " + answer + "\n",
                                                            wxID_OK, ExpectMessage::Match::Start));
         if (readable && parsed.droppedBlocks > 0)

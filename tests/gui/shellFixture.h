@@ -5,6 +5,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/statusbr.h>
 #include <wx/weakref.h>
 
 #include "Pelastrum.h"
@@ -41,6 +42,8 @@ protected:
     }
 
     univers& Universe() { return *frame->GetUnivers(); }
+    /// The status bar's clock field, as UTF-8.
+    std::string ClockField() const { return frame->GetStatusBar()->GetStatusText(1).utf8_string(); }
     view2DWindow& View() { return *frame->GetView(); }
 
     MyFrame* frame = nullptr;

@@ -1,0 +1,48 @@
+#include "clockStatus.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include <wx/translation.h>
+
+namespace
+{
+struct Unit
+{
+    const char* name;
+    double size; // in the base unit (s or m)
+};
+
+// units from the smallest up; the value is shown in the largest unit in
+// which it is at least least, in the first unit when it is in none.
+template <std::size_t N>
+wxString InLargestUnit(double value, const Unit (&units)[N], double least)
+{
+    const Unit* chosen = &units[0];
+    for (const Unit& u : units)
+        if (std::fabs(value) / u.size >= least)
+            chosen = &u;
+    return wxString::Format("%.3g %s", value / chosen->size, chosen->name);
+}
+} // namespace
+
+wxString FormatTimeStep(double seconds)
+{
+    static const Unit kUnits[] = {
+        {"s", 1.0}, {"min", 60.0}, {"h", 3600.0}, {"d", 86400.0}, {"yr", 365.25 * 86400.0}};
+    return InLargestUnit(seconds, kUnits, 10.0);
+}
+
+wxString FormatLength(double metres)
+{
+    static const Unit kUnits[] = {{"m", 1.0}, {"km", 1e3}, {"Mm", 1e6}, {"AU", 1.495978707e11}};
+    return InLargestUnit(metres, kUnits, 1.0);
+}
+
+wxString ClockStatusText(bool running, float step, float zoom)
+{
+    const wxString separator = wxString::FromUTF8(" \xC2\xB7 "); // a middle dot between spaces
+    return (running ? _("Running") : _("Paused")) + separator + _("step") + " " +
+           FormatTimeStep(static_cast<double>(step)) + separator + "1 px = " +
+           FormatLength(1.0 / static_cast<double>(zoom));
+}

@@ -1,0 +1,21 @@
+#ifndef PELASTRUM_CLOCKSTATUS_H
+#define PELASTRUM_CLOCKSTATUS_H
+
+// The text of the status bar's clock field: whether time runs, the time step
+// and the scale of the view, in units a reader takes in at a glance.
+
+#include <wx/string.h>
+
+/// seconds (s) in the largest of s, min, h, d, yr (365.25 d) in which the
+/// value is at least 10 (s when none is), as "%.3g unit": "150 s", "25 min".
+wxString FormatTimeStep(double seconds);
+
+/// metres in the largest of m, km, Mm, AU in which the value is at least 1
+/// (m when none is), as "%.3g unit": "500 km".
+wxString FormatLength(double metres);
+
+/// "Running · step 150 s · 1 px = 500 km" (or "Paused ..."): step in s,
+/// zoom in pixels per metre.
+wxString ClockStatusText(bool running, float step, float zoom);
+
+#endif // PELASTRUM_CLOCKSTATUS_H

@@ -1,0 +1,26 @@
+#ifndef PELASTRUM_RANGEGUARD_H
+#define PELASTRUM_RANGEGUARD_H
+
+#include "univers.h"
+
+/// True when the time and every body's position and velocity are finite.
+bool IsFinite(const univers& universe);
+
+/// Steps a universe and refuses a step that would carry it out of the range
+/// of single-precision numbers: a time step large enough sends positions and
+/// velocities to infinity, and a universe in that state can be neither drawn
+/// nor saved and read back.
+class RangeGuard
+{
+public:
+    /// Advances universe by deltat seconds (univers::UpdateTime). When the
+    /// universe was finite before and is not after, puts it back exactly as it
+    /// was before the step and returns false; true otherwise. universe is
+    /// borrowed for the call only.
+    bool Step(univers& universe, float deltat);
+
+private:
+    univers before; // the state before the last step; its storage is reused
+};
+
+#endif // PELASTRUM_RANGEGUARD_H
