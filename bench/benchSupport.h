@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "constants.h"
 #include "univers.h"
 
 namespace benchsupport
@@ -47,7 +48,7 @@ inline univers OrbitingBodies(int n, int k)
 inline void ExactKernel(const std::vector<float>& x, const std::vector<float>& y,
                         const std::vector<float>& m)
 {
-    constexpr double kG = 6.67e-11;
+    constexpr double kG = pelastrum::kGravitationalConstant;
     const int n = static_cast<int>(x.size());
     for (int i = 0; i < n; ++i)
     {

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <string>
 
+#include "constants.h"
 #include "framePainter.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
@@ -44,9 +45,9 @@ public:
     bool OnInit() override { return true; }
 };
 
-constexpr float kTimeStep = 150.0f;     // s per tick, the clock's default
+constexpr float kTimeStep = pelastrum::kDefaultTimeStep; // s per tick
 constexpr int kPaintEvery = 100;        // ticks between painted frames
-constexpr std::size_t kFullHistory = 1001;
+constexpr std::size_t kFullHistory = pelastrum::kHistoryCap;
 constexpr long kAllowedGrowthKiB = 1024; // after the history is full
 
 // A field of /proc/self/status in KiB (VmRSS: resident now, VmHWM: peak).

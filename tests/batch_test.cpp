@@ -53,7 +53,9 @@ using testsupport::Bits;
 
 namespace
 {
-constexpr double kG = 6.67e-11; // the model's constant, m^3 kg^-1 s^-2
+// m^3 kg^-1 s^-2, written out on purpose: the report's formulas are checked
+// independently of the model's own constant.
+constexpr double kG = 6.67e-11;
 
 // ------------------------------------------------------------ helpers
 

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr double kG = 6.67e-11; // m^3 kg^-1 s^-2, as the model steps
+// m^3 kg^-1 s^-2, written out on purpose: the examples are checked against
+// the physics they claim, independently of the model's own constant.
+constexpr double kG = 6.67e-11;
 constexpr float kStep = 150.0f; // s, the program's time step
 constexpr int kSteps = 1000;
 // The opening view: 600 x 450 px at 2e-6 px/m, centred on body 0.

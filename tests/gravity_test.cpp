@@ -13,6 +13,8 @@ using testsupport::FirstDifference;
 
 namespace
 {
+// Written out rather than taken from the model: the reference step below is
+// an independent oracle, and must not follow a change of the model's constant.
 constexpr double kG = 6.67e-11;
 
 univers Of(std::initializer_list<systeme> bodies)

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "constants.h"
 #include "csvOutput.h"
 
 namespace
 {
 // The model's gravitational constant, m^3 kg^-1 s^-2: the energy must be the
 // one the step conserves, not one with a more recent value of G.
-constexpr double G = 6.67e-11;
+constexpr double G = pelastrum::kGravitationalConstant;
 
 struct Point
 {

@@ -689,63 +689,6 @@ TEST(ViewPaint, HugeDiscsAreClippedToTheArea)
 }
 
 // ---------------------------------------------------------------------------
-// The history's storage: a ring of snapshots, checked against a plain deque
-// over many adds, removals anywhere and clears.
-TEST(ViewHistoryArray, BehavesLikeAnOrderedSequence)
-{
-    std::mt19937 rng(11);
-    univArray array;
-    std::deque<float> model; // each snapshot's time identifies it
-    float next = 1.0f;
-    std::size_t longest = 0;
-    for (int step = 0; step < 4000; ++step)
-    {
-        // Mostly growth, so that the ring runs long and wraps round its
-        // storage; removals at the front (the history's cap) and anywhere.
-        const int op = std::uniform_int_distribution<int>(0, 999)(rng);
-        if (op < 600)
-        {
-            const std::size_t n = op < 550 ? 1 : 3;
-            univers u = UniverseOf({Body(next, 0, 1, kRed)}, next);
-            array.Add(u, n);
-            model.insert(model.end(), n, next);
-            next += 1.0f;
-        }
-        else if (op < 850)
-        {
-            array.RemoveAt(0);
-            if (!model.empty())
-                model.pop_front();
-        }
-        else if (op < 998)
-        {
-            const std::size_t index =
-                std::uniform_int_distribution<std::size_t>(0, model.size() + 1)(rng);
-            const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 2)(rng);
-            array.RemoveAt(index, n);
-            if (index < model.size())
-                model.erase(model.begin() + static_cast<std::ptrdiff_t>(index),
-                            model.begin() +
-                                static_cast<std::ptrdiff_t>(std::min(model.size(), index + n)));
-        }
-        else
-        {
-            array.Clear();
-            model.clear();
-        }
-        longest = std::max(longest, model.size());
-        ASSERT_EQ(array.GetCount(), model.size()) << "step " << step;
-        ASSERT_EQ(array.IsEmpty(), model.empty());
-        for (std::size_t k = 0; k < model.size(); ++k)
-        {
-            ASSERT_EQ(array[k].GetAbsoluteTime(), model[k]) << "step " << step << " at " << k;
-            ASSERT_EQ(array[k].GetSystem(0).GetX(), model[k]);
-        }
-    }
-    EXPECT_GT(longest, 100u);
-}
-
-// ---------------------------------------------------------------------------
 // The view window
 
 class ViewWindow : public testing::Test

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "constants.h"
 #include "startingUniverse.h"
 
 namespace examples
@@ -10,7 +11,7 @@ namespace
 {
 // The gravitational constant the model steps with, m^3 kg^-1 s^-2: circular
 // speeds below use the same value, so the orbits are circular in the program.
-constexpr double G = 6.67e-11;
+constexpr double G = pelastrum::kGravitationalConstant;
 
 struct Colour
 {

@@ -32,7 +32,26 @@
 
 #include <wx/string.h>
 
-#include "univers.h"
+#include "systemeTab.h"
+
+/// What a load or save did.
+struct UniverseFileResult
+{
+    /// Why a load was refused although the file itself could be read.
+    enum class Refusal
+    {
+        None,            ///< not refused (it may still have failed: see error)
+        NotAUniverse,    ///< no block starts and the first line is not the save file's
+        NothingReadable, ///< blocks start, but every one of them was dropped
+    };
+
+    bool ok = false;        ///< true when the file was read / written completely
+    int bodies = 0;         ///< bodies read (load) or written (save)
+    int droppedBlocks = 0;  ///< blocks left out on reading: a value did not convert or was not
+                            ///< finite as a float, or the file ended inside the block
+    wxString error;         ///< the reason, one sentence, when ok is false
+    Refusal refusal = Refusal::None; ///< set when a readable file was refused
+};
 
 namespace universefile
 {

@@ -1,20 +1,15 @@
-#include "univers.h"
+#include "gravityStep.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "constants.h"
 #include "pairWorker.h"
-
-#include "universeFile.h"
 
 namespace
 {
-// Gravitational constant, m^3 kg^-1 s^-2, held in double precision.
-constexpr double G = 6.67e-11;
-
 // A body of mass exactly 0 is stepped as a test particle: its own pull and
 // its acceleration use 1 kg in place of its mass, so it feels the field per
 // unit mass instead of dividing 0 by 0.
@@ -22,39 +17,7 @@ float EffectiveMass(float mass)
 {
     return mass == 0.0f ? 1.0f : mass;
 }
-} // namespace
 
-void systemeTab::Insert(const systeme& item, std::size_t index, std::size_t n)
-{
-    if (index > items.size())
-        return;
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), n, item);
-}
-
-void systemeTab::RemoveAt(std::size_t index, std::size_t n)
-{
-    if (index >= items.size())
-        return;
-    const std::size_t last = index + std::min(n, items.size() - index);
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(index),
-                items.begin() + static_cast<std::ptrdiff_t>(last));
-}
-
-void univers::RemoveSystem(int csysnumber)
-{
-    if (csysnumber < 0)
-        return;
-    mysys.RemoveAt(static_cast<std::size_t>(csysnumber));
-}
-
-void univers::Clear()
-{
-    mysys.Clear();
-    absolutetime = 0.0f;
-}
-
-namespace
-{
 // Pull of one partner j on the body being stepped, as the two double
 // products that the force sums add. The signs are folded in (a - b equals
 // a + (-b) exactly), and a pair that adds nothing gives -0.0, which leaves
@@ -153,7 +116,7 @@ Pull PairPull(float xi, float yi, double miG, float xj, float yj, float mj)
 
 double PullFactor(const StepScratch& s, std::size_t i)
 {
-    return static_cast<double>(EffectiveMass(s.m[i])) * G;
+    return static_cast<double>(EffectiveMass(s.m[i])) * pelastrum::kGravitationalConstant;
 }
 
 void Add(ForceSum& f, Pull p)
@@ -255,12 +218,11 @@ void WaitForHelperRow(const StepScratch& s, std::size_t i)
 {
     pairworker::WaitUntil([&] { return s.rowsReady.load(std::memory_order_acquire) > i; });
 }
-} // namespace
 
-// Works on the step's scratch arrays, which UpdateTime keeps current.
-void univers::AddGravityForce(float /*deltat*/, unsigned int i)
+// The force on body i (N) from every partner, in increasing j; works on the
+// step's scratch arrays, which StepGravity keeps current.
+ForceSum ForceOn(StepScratch& s, std::size_t i)
 {
-    StepScratch& s = Scratch();
     const std::size_t count = s.x.size();
     ForceSum f{0.0f, 0.0f};
     if (!s.shared)
@@ -282,22 +244,22 @@ void univers::AddGravityForce(float /*deltat*/, unsigned int i)
         AddPullsOn(s, i, Middle(s), i, f);
         AddPullsOn(s, i, i + std::size_t(1), count, f);
     }
-    fx = f.x;
-    fy = f.y;
+    return f;
 }
+} // namespace
 
-void univers::UpdateTime(float deltat)
+void StepGravity(systemeTab& bodies, float deltat)
 {
-    const std::size_t count = mysys.GetCount();
+    const std::size_t count = bodies.GetCount();
     StepScratch& s = Scratch();
     s.x.resize(count);
     s.y.resize(count);
     s.m.resize(count);
     for (std::size_t k = 0; k < count; ++k)
     {
-        s.x[k] = mysys[k].GetX();
-        s.y[k] = mysys[k].GetY();
-        s.m[k] = mysys[k].GetMass();
+        s.x[k] = bodies[k].GetX();
+        s.y[k] = bodies[k].GetY();
+        s.m[k] = bodies[k].GetMass();
     }
     s.shared = count >= kParallelFrom && pairworker::Available();
     if (s.shared)
@@ -312,15 +274,13 @@ void univers::UpdateTime(float deltat)
         const double half = 0.5; // trapezoidal mean of old and new velocity
         for (std::size_t i = 0; i < count; ++i)
         {
-            fx = 0.0f;
-            fy = 0.0f;
-            AddGravityForce(deltat, static_cast<unsigned int>(i));
-            systeme& body = mysys[i];
+            const ForceSum f = ForceOn(s, i);
+            systeme& body = bodies[i];
             const float m = EffectiveMass(body.GetMass());
 
             // Explicit Euler on the velocity, all in single precision.
-            body.SetVx((fx / m) * deltat + body.GetVx());
-            body.SetVy((fy / m) * deltat + body.GetVy());
+            body.SetVx((f.x / m) * deltat + body.GetVx());
+            body.SetVy((f.y / m) * deltat + body.GetVy());
 
             // Position with the mean of old and new velocity: the sum in
             // single, the products and the addition in double.
@@ -343,39 +303,5 @@ void univers::UpdateTime(float deltat)
         pairworker::RunBoth(stepBodies, [&] { WorkOutHelperRows(s); });
     else
         stepBodies();
-    absolutetime = absolutetime + deltat;
 }
 
-// Both take the file name by value, as callers of the save-file interface
-// have always passed it; a copy per save or load costs nothing that matters.
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
-UniverseFileResult univers::SaveUniverse(wxString filename) const
-{
-    return universefile::SaveFile(mysys, filename);
-}
-
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
-UniverseFileResult univers::LoadUniverse(wxString filename)
-{
-    // LoadFile replaces the bodies only once the file has been read whole, so
-    // a mistyped name or an unreadable file leaves the universe as it was.
-    const UniverseFileResult result = universefile::LoadFile(filename, &mysys);
-    if (result.ok)
-        absolutetime = 0.0f;
-    return result;
-}
-
-bool univers::CheckPointAsNumericSeparator()
-{
-    return universefile::CheckPointAsNumericSeparator();
-}
-
-void univers::ChangeCommaToPoint(wxString* str)
-{
-    universefile::ChangeCommaToPoint(str);
-}
-
-void univers::ChangePointToComma(wxString* str)
-{
-    universefile::ChangePointToComma(str);
-}

@@ -81,8 +81,6 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
 
     m_timer = std::make_unique<wxTimer>(this, ID_TIMER);
     m_running = false;
-    m_interval = 150;
-    deltat = 150.0f;
     ShowClockState();
 }
 

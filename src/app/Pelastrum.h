@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "constants.h"
 #include "rangeGuard.h"
 #include "univers.h"
 #include "view2DWindow.h"
@@ -116,8 +117,8 @@ private:
     wxBoxSizer* sizerTop = nullptr;  // owned by the frame through SetSizer
     view2DWindow* view2D = nullptr;  // child window
     bool m_running = false;
-    long m_interval = 150;           // ms between ticks
-    float deltat = 150.0f;           // simulated s per tick
+    long m_interval = pelastrum::kClockPeriodMs; // ms between ticks
+    float deltat = pelastrum::kDefaultTimeStep;   // simulated s per tick
     FileDialogRunner runFileDialog;  // Open and Save ask for their file through this
 
     wxDECLARE_EVENT_TABLE();

@@ -2,12 +2,7 @@
 
 #include <wx/dcbuffer.h>
 
-namespace
-{
-// The history keeps this many snapshots before a recording drops the oldest,
-// so it holds at most one more.
-constexpr std::size_t kHistoryCap = 1000;
-} // namespace
+#include "constants.h"
 
 wxBEGIN_EVENT_TABLE(view2DWindow, wxWindow)
     EVT_SIZE(view2DWindow::OnSize)
@@ -55,7 +50,7 @@ void view2DWindow::Record()
 {
     if (!m_univ)
         return; // nothing bound yet: nothing to record
-    if (univData.GetCount() > kHistoryCap)
+    if (univData.GetCount() >= pelastrum::kHistoryCap)
         univData.RemoveAt(0);
     univData.Add(*m_univ);
 }

@@ -1,0 +1,26 @@
+#ifndef PELASTRUM_CONSTANTS_H
+#define PELASTRUM_CONSTANTS_H
+
+// The program's physical and timing constants, each with its unit. Everything
+// that steps, measures or records a universe takes them from here.
+
+#include <cstddef>
+
+namespace pelastrum
+{
+/// Gravitational constant, m^3 kg^-1 s^-2, held in double precision. The
+/// step and every figure derived from it (energies, example orbits) use this
+/// value, not a more recent one, so that they agree with each other.
+inline constexpr double kGravitationalConstant = 6.67e-11;
+
+/// Simulated time per tick of the clock at start-up, s.
+inline constexpr float kDefaultTimeStep = 150.0f;
+
+/// Real time between two ticks of the clock, ms.
+inline constexpr int kClockPeriodMs = 150;
+
+/// Snapshots the trace history keeps at most; the oldest goes first.
+inline constexpr std::size_t kHistoryCap = 1001;
+} // namespace pelastrum
+
+#endif // PELASTRUM_CONSTANTS_H
