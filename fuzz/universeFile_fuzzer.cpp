@@ -27,6 +27,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "support/modelSupport.h"
 #include "systeme.h"
 #include "univers.h"
 #include "universeFile.h"
@@ -51,18 +52,6 @@ bool SameBody(const systeme& a, const systeme& b)
            BitEqual(a.GetOVx(), b.GetOVx()) && BitEqual(a.GetOVy(), b.GetOVy()) &&
            BitEqual(a.GetMass(), b.GetMass()) && BitEqual(a.GetRadius(), b.GetRadius()) &&
            a.GetRed() == b.GetRed() && a.GetGreen() == b.GetGreen() && a.GetBlue() == b.GetBlue();
-}
-
-// a printed with %e (seven significant digits) and read back as the float
-// nearest to the text: off by at most half a unit of the seventh digit plus
-// half a float step, or one step of the smallest subnormal.
-bool SameToSevenDigits(float a, float b)
-{
-    const double da = a;
-    const double db = b;
-    if (std::signbit(a) != std::signbit(b) && (a != 0.0f || b != 0.0f))
-        return false;
-    return std::fabs(da - db) <= 5.7e-7 * std::fabs(da) + std::numeric_limits<float>::denorm_min();
 }
 
 // Lines that contain "Object" and no "//": only these can start a block.
@@ -115,7 +104,7 @@ void CheckRead(const universefile::Parsed& read, std::string_view bytes)
                                   {a.GetVx(), b.GetVx()},     {a.GetVy(), b.GetVy()},
                                   {a.GetMass(), b.GetMass()}, {a.GetRadius(), b.GetRadius()}};
         for (const auto& p : pairs)
-            if (!SameToSevenDigits(p[0], p[1]))
+            if (!testsupport::SameToSevenDigits(p[0], p[1]))
                 Broken("a re-saved body reads back with another value", i);
         if (a.GetRed() != b.GetRed() || a.GetGreen() != b.GetGreen() || a.GetBlue() != b.GetBlue())
             Broken("a re-saved body reads back with another colour", i);

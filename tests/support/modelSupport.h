@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -58,6 +60,33 @@ inline std::string FirstDifference(const univers& a, const univers& b)
             return "body " + std::to_string(i) + " " + d;
     }
     return {};
+}
+
+/// A universe of bodies, in order, at time (s).
+inline univers UniverseOf(std::initializer_list<systeme> bodies, float time = 0.0f)
+{
+    univers u;
+    for (const systeme& b : bodies)
+        u.AddSystem(b);
+    u.SetAbsoluteTime(time);
+    return u;
+}
+
+/// Relative tolerance of a value that went through the save file: %e keeps 7
+/// significant digits (at most half a unit of the 7th, 5e-7 of the value), and
+/// reading back to a float adds at most 6e-8 more.
+inline constexpr double kSevenDigits = 5.7e-7;
+
+/// True when b is a within what a trip through the save file allows: same
+/// sign (zeros aside), and within kSevenDigits of a, or both tiny.
+inline bool SameToSevenDigits(float a, float b)
+{
+    const double da = a;
+    const double db = b;
+    if (std::signbit(a) != std::signbit(b) && (a != 0.0f || b != 0.0f))
+        return false;
+    return std::fabs(da - db) <=
+           kSevenDigits * std::fabs(da) + static_cast<double>(std::numeric_limits<float>::denorm_min());
 }
 
 /// A copy of u's bodies, in order.
