@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clockStatus.h"
+#include "menuTable.h"
 #include "startingUniverse.h"
 
 bool MyApp::OnInit()
@@ -57,13 +58,13 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     SetStatusWidths(3, widths);
     SetStatusText(_("Welcome to Pelastrum!"), 0);
 
-    punivers = std::make_unique<univers>();
-    punivers->SetAbsoluteTime(0.0f);
-    AddStartingBodies(*punivers);
+    m_universe = std::make_unique<univers>();
+    m_universe->SetAbsoluteTime(0.0f);
+    AddStartingBodies(*m_universe);
 
     sizerTop = new wxBoxSizer(wxVERTICAL);
     view2D = new view2DWindow(this, ID_VIEW2D);
-    view2D->SetUnivers(punivers.get());
+    view2D->SetUnivers(m_universe.get());
     view2D->SetSystemOrigin(0);
 
     // The view's initial 600 x 450 is the sizer's minimum: the frame opens
@@ -93,52 +94,11 @@ MyFrame::~MyFrame()
 
 void MyFrame::BuildMenuBar()
 {
-    struct Item
-    {
-        int id; // wxID_SEPARATOR for a separator
-        const char* label;
-        const char* help;
-    };
-    struct Menu
-    {
-        const char* title;
-        std::vector<Item> items;
-    };
-    // Labels and help strings go through the translation look-up below.
-    const Menu menus[] = {
-        {"&File",
-         {{ID_NEW, "&New\tCTRL-N", "Clear the whole universe"},
-          {wxID_SEPARATOR, "", ""},
-          {ID_OPEN, "&Open\tCTRL-O", "Open universe"},
-          {ID_SAVE, "&Save\tCTRL-S", "Save universe"},
-          {wxID_EXIT, "E&xit\tCTRL-X", "Quit this program"}}},
-        {"&Universe",
-         {{ID_ADD_OBJECT, "&Add Object\tCTRL-A", "Add new object"},
-          {ID_REMOVE_OBJECT, "&Remove Object(s)\tCTRL-R", "Remove object(s)"},
-          {wxID_SEPARATOR, "", ""},
-          {ID_LIST_OBJECTS, "&List Object(s)\tCTRL-L", "List objects in Universe"}}},
-        {"&Time",
-         {{ID_TIME_START, "&Run\tR", "Time will start ..."},
-          {ID_TIME_STOP, "&Pause\tP", "Time will stop ..."},
-          {ID_TIME_STEP, "&Step\tS", "Time step by step ..."},
-          {wxID_SEPARATOR, "", ""},
-          {ID_TIME_ACC, "&Faster\tL", "Add More Speed "},
-          {ID_TIME_DEC, "&Lower\tK", "Speed Down ..."}}},
-        {"&View",
-         {{ID_ZOOM, "&Zoom\t+", "Zoom in ..."},
-          {ID_UNZOOM, "&Unzoom\t-", "Zoom out ..."},
-          {wxID_SEPARATOR, "", ""},
-          {ID_CHANGE_ORIGIN, "&Change Origin\tC", "Select another system for origin"}}},
-        {"&Help",
-         {{wxID_ABOUT, "&About...\tF1", "Show about dialog"},
-          {wxID_HELP, "&Help\tCTRL-H", "Show help dialog"}}},
-    };
-
     wxMenuBar* menuBar = new wxMenuBar;
-    for (const Menu& m : menus)
+    for (const MenuSpec& m : MenuTable())
     {
         wxMenu* menu = new wxMenu(0);
-        for (const Item& it : m.items)
+        for (const MenuItemSpec& it : m.items)
         {
             if (it.id == wxID_SEPARATOR)
                 menu->AppendSeparator();
@@ -214,9 +174,21 @@ void MyFrame::StopClock()
     ShowClockState();
 }
 
+void MyFrame::ClearTrails()
+{
+    view2D->ClearCache();
+    RepaintView();
+}
+
+void MyFrame::ResetView()
+{
+    view2D->SetSystemOrigin(0);
+    ClearTrails();
+}
+
 void MyFrame::Tick()
 {
-    if (!rangeGuard.Step(*punivers, deltat))
+    if (!rangeGuard.Step(*m_universe, deltat))
     {
         // The universe is as it was before the step and nothing is recorded.
         StopClock();
@@ -335,7 +307,7 @@ void MyFrame::OnUnZoom(wxCommandEvent& /*event*/)
 void MyFrame::OnChangeOrigin(wxCommandEvent& /*event*/)
 {
     const int origin = view2D->GetSystemOrigin();
-    const int count = punivers->GetSystemNumber();
+    const int count = m_universe->GetSystemNumber();
     view2D->SetSystemOrigin(origin < count - 1 ? origin + 1 : 0);
     RepaintView();
 }
@@ -343,8 +315,6 @@ void MyFrame::OnChangeOrigin(wxCommandEvent& /*event*/)
 void MyFrame::OnNew(wxCommandEvent& /*event*/)
 {
     StopClock();
-    punivers->Clear();
-    view2D->SetSystemOrigin(0);
-    view2D->ClearCache();
-    RepaintView();
+    m_universe->Clear();
+    ResetView();
 }

@@ -60,7 +60,7 @@ public:
     ~MyFrame() override;
 
     /// The universe the window shows and steps; owned by the frame.
-    univers* GetUnivers() const { return punivers.get(); }
+    univers* GetUnivers() const { return m_universe.get(); }
     /// The plane view (a child window, destroyed with the frame).
     view2DWindow* GetView() const { return view2D; }
     /// True while the clock's timer runs continuously.
@@ -107,11 +107,15 @@ private:
     void StartClock();
     /// Stops the clock's timer and shows the clock's state.
     void StopClock();
+    /// Empties the trace history and repaints; the origin stays.
+    void ClearTrails();
+    /// Empties the trace history, centres on body 0 and repaints.
+    void ResetView();
     void Tick();
     void RepaintView();
     void ShowClockState();
 
-    std::unique_ptr<univers> punivers;
+    std::unique_ptr<univers> m_universe;
     RangeGuard rangeGuard;           // refuses a step that leaves the range of numbers
     std::unique_ptr<wxTimer> m_timer;
     wxBoxSizer* sizerTop = nullptr;  // owned by the frame through SetSizer

@@ -37,7 +37,7 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
     const wxString path = runFileDialog(dialog);
     if (!path.empty())
     {
-        const UniverseFileResult result = punivers->LoadUniverse(path);
+        const UniverseFileResult result = m_universe->LoadUniverse(path);
         if (!result.ok)
         {
             // Nothing was replaced: universe, trails, origin and status stay.
@@ -51,9 +51,7 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
             return;
         }
         SetStatusText(path, 0);
-        view2D->ClearCache();
-        view2D->SetSystemOrigin(0);
-        RepaintView();
+        ResetView();
         if (result.droppedBlocks > 0)
             wxMessageBox(wxString::Format(_("%d object(s) in this file could not be read and "
                                             "were left out."),
@@ -61,9 +59,7 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
                          "Open", wxOK | wxICON_WARNING, this);
         return;
     }
-    view2D->ClearCache();
-    view2D->SetSystemOrigin(0);
-    RepaintView();
+    ResetView();
 }
 
 void MyFrame::OnSave(wxCommandEvent& /*event*/)
@@ -86,7 +82,7 @@ void MyFrame::OnSave(wxCommandEvent& /*event*/)
                                  "Save", wxYES_NO | wxICON_QUESTION, this) == wxYES;
         if (write)
         {
-            const UniverseFileResult result = punivers->SaveUniverse(path);
+            const UniverseFileResult result = m_universe->SaveUniverse(path);
             if (result.ok)
                 SetStatusText(path, 0);
             else

@@ -27,7 +27,7 @@ wxStaticText* Label(wxWindow* parent, const wxString& text)
     return new wxStaticText(parent, kLabelId, text, wxDefaultPosition, wxDefaultSize, 0);
 }
 
-wxTextCtrl* Field(wxWindow* parent)
+wxTextCtrl* NewField(wxWindow* parent)
 {
     return new wxTextCtrl(parent, kFieldId, "", wxDefaultPosition, wxSize(80, -1), 0);
 }
@@ -49,44 +49,44 @@ addObjectDialog::addObjectDialog(wxWindow* parent, univers* universe)
     const wxString msg = wxString::Format(_("Create Object : %d"), univ->GetSystemNumber() + 1);
 
     wxBoxSizer* sizerTop = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* item0 = new wxBoxSizer(wxVERTICAL);
-    sizerTop->Add(item0, 0, wxALIGN_CENTER | wxALL, 5);
-    AddItem(item0, Label(this, msg));
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    sizerTop->Add(column, 0, wxALIGN_CENTER | wxALL, 5);
+    AddItem(column, Label(this, msg));
 
     // Three rows of "label field unit ; label field unit".
     struct Row
     {
         const char* label1;
-        wxTextCtrl** field1;
+        Field field1;
         const char* unit1;
         const char* label2;
-        wxTextCtrl** field2;
+        Field field2;
         const char* unit2;
     };
     const Row rows[] = {
-        {"Mass M = ", &item4, "kg ; ", "Radius R = ", &item7, "m"},
-        {"Position x = ", &item11, "m ; ", "Position y = ", &item14, "m"},
-        {"Vitesse x = ", &item18, "m/s ; ", "Vitesse y = ", &item21, "m/s"},
+        {"Mass M = ", kMass, "kg ; ", "Radius R = ", kRadius, "m"},
+        {"Position x = ", kX, "m ; ", "Position y = ", kY, "m"},
+        {"Vitesse x = ", kVx, "m/s ; ", "Vitesse y = ", kVy, "m/s"},
     };
     for (const Row& row : rows)
     {
         wxBoxSizer* line = new wxBoxSizer(wxHORIZONTAL);
-        item0->Add(line, 0, wxALIGN_CENTER | wxALL, 5);
+        column->Add(line, 0, wxALIGN_CENTER | wxALL, 5);
         AddItem(line, Label(this, wxGetTranslation(row.label1)));
-        *row.field1 = Field(this);
-        AddItem(line, *row.field1);
+        fields[row.field1] = NewField(this);
+        AddItem(line, fields[row.field1]);
         AddItem(line, Label(this, wxGetTranslation(row.unit1)));
         AddItem(line, Label(this, wxGetTranslation(row.label2)));
-        *row.field2 = Field(this);
-        AddItem(line, *row.field2);
+        fields[row.field2] = NewField(this);
+        AddItem(line, fields[row.field2]);
         AddItem(line, Label(this, wxGetTranslation(row.unit2)));
     }
 
-    wxBoxSizer* itembtn = new wxBoxSizer(wxHORIZONTAL);
-    item0->Add(itembtn, 0, wxALIGN_CENTER | wxALL, 5);
-    itembtn->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 20, wxALIGN_CENTER | wxALL, 5);
+    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 20, wxALIGN_CENTER | wxALL, 5);
     m_btnCreate = new wxButton(this, wxID_ANY, "Create &Object");
-    AddItem(itembtn, m_btnCreate);
+    AddItem(buttons, m_btnCreate);
 
     SetSizer(sizerTop);
     sizerTop->SetSizeHints(this);
@@ -106,22 +106,19 @@ void addObjectDialog::OnButton(wxCommandEvent& event)
         return;
     }
 
-    double m = 0, r = 0, x = 0, y = 0, vx = 0, vy = 0;
+    double value[kFieldCount] = {};
     // Every field is converted, even after one has failed.
-    const bool okm = ReadFinite(item4, m);
-    const bool okr = ReadFinite(item7, r);
-    const bool okx = ReadFinite(item11, x);
-    const bool oky = ReadFinite(item14, y);
-    const bool okvx = ReadFinite(item18, vx);
-    const bool okvy = ReadFinite(item21, vy);
-    if (!(okm && okr && okx && oky && okvx && okvy))
+    bool ok = true;
+    for (int k = 0; k < kFieldCount; ++k)
+        ok = ReadFinite(fields[k], value[k]) && ok;
+    if (!ok)
     {
         wxMessageBox(_("Bad parameters"), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
         return;
     }
 
-    const systeme sat(static_cast<float>(x), static_cast<float>(y), static_cast<float>(vx),
-                      static_cast<float>(vy), static_cast<float>(m), static_cast<float>(r));
+    auto f = [&value](Field k) { return static_cast<float>(value[k]); };
+    const systeme sat(f(kX), f(kY), f(kVx), f(kVy), f(kMass), f(kRadius));
     univ->AddSystem(sat);
     Close();
 }
@@ -129,9 +126,8 @@ void addObjectDialog::OnButton(wxCommandEvent& event)
 void MyFrame::OnAddObject(wxCommandEvent& /*event*/)
 {
     {
-        addObjectDialog dialog(this, punivers.get());
+        addObjectDialog dialog(this, m_universe.get());
         dialog.ShowModal();
     }
-    view2D->ClearCache();
-    RepaintView();
+    ClearTrails(); // the origin stays: the new body is the last one
 }

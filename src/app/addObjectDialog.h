@@ -20,12 +20,19 @@ private:
 
     univers* univ;                   // not owned
     wxButton* m_btnCreate = nullptr; // "Create Object"; clicks are told apart by this pointer
-    wxTextCtrl* item4 = nullptr;     // mass, kg
-    wxTextCtrl* item7 = nullptr;     // radius, m
-    wxTextCtrl* item11 = nullptr;    // x, m
-    wxTextCtrl* item14 = nullptr;    // y, m
-    wxTextCtrl* item18 = nullptr;    // speed x, m/s
-    wxTextCtrl* item21 = nullptr;    // speed y, m/s
+    /// The six fields, in the order of the rows: mass (kg), radius (m), x (m),
+    /// y (m), speed x (m/s), speed y (m/s); children of the dialog.
+    enum Field
+    {
+        kMass,
+        kRadius,
+        kX,
+        kY,
+        kVx,
+        kVy,
+        kFieldCount
+    };
+    wxTextCtrl* fields[kFieldCount] = {};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -52,13 +52,12 @@ int RoomForEntries(wxWindow* parent, wxSizer* header, wxWindow* button)
 }
 } // namespace
 
-listObjectDialog::listObjectDialog(wxWindow* parent, univers* universe)
+listObjectDialog::listObjectDialog(wxWindow* parent, const univers* universe)
     : wxDialog(parent, wxID_ANY, "List object(s)", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE),
-      univ(universe)
+               wxDEFAULT_DIALOG_STYLE)
 {
     const wxString msg = wxString::Format(_("In the current Universe\nThere are %d Object(s) : \n\n"),
-                                          univ->GetSystemNumber());
+                                          universe->GetSystemNumber());
     wxBoxSizer* sizerTop = new wxBoxSizer(wxVERTICAL);
     sizerTop->Add(Text(this, msg), 0, wxALIGN_CENTER | wxALL, 5);
 
@@ -73,11 +72,11 @@ listObjectDialog::listObjectDialog(wxWindow* parent, univers* universe)
                                                   wxVSCROLL);
     wxBoxSizer* entries = new wxBoxSizer(wxVERTICAL);
     area->SetSizer(entries);
-    const int count = univ->GetSystemNumber();
+    const int count = universe->GetSystemNumber();
     bool fits = true;
     for (int i = 0; i < count && fits; ++i)
     {
-        AddEntry(area, entries, univ->GetSystem(i), i);
+        AddEntry(area, entries, universe->GetSystem(i), i);
         fits = entries->GetMinSize().y <= room;
     }
     if (fits)
@@ -91,13 +90,13 @@ listObjectDialog::listObjectDialog(wxWindow* parent, univers* universe)
         std::vector<systeme> bodies;
         bodies.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
-            bodies.push_back(univ->GetSystem(i));
+            bodies.push_back(universe->GetSystem(i));
         sizerTop->Add(new objectListCanvas(this, bodies, room), 0, wxEXPAND, 0);
     }
 
-    wxBoxSizer* itembtn = new wxBoxSizer(wxHORIZONTAL);
-    sizerTop->Add(itembtn, 0, wxALIGN_CENTER | wxALL, 5);
-    itembtn->Add(btnOk, 20, wxALIGN_CENTER | wxALL, 5);
+    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
+    sizerTop->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
+    buttons->Add(btnOk, 20, wxALIGN_CENTER | wxALL, 5);
 
     SetSizer(sizerTop);
     sizerTop->SetSizeHints(this);
@@ -105,11 +104,6 @@ listObjectDialog::listObjectDialog(wxWindow* parent, univers* universe)
 
     btnOk->SetFocus();
     btnOk->SetDefault();
-}
-
-void listObjectDialog::SetUnivers(univers* universe)
-{
-    univ = universe;
 }
 
 void listObjectDialog::OnButton(wxCommandEvent& event)
@@ -122,8 +116,7 @@ void MyFrame::OnList(wxCommandEvent& /*event*/)
     const bool wasRunning = m_running;
     StopClock();
     {
-        listObjectDialog dialog(this, punivers.get());
-        dialog.SetUnivers(punivers.get());
+        listObjectDialog dialog(this, m_universe.get());
         dialog.ShowModal();
     }
     if (wasRunning)

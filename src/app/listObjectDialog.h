@@ -10,15 +10,11 @@
 class listObjectDialog : public wxDialog
 {
 public:
-    /// Builds the whole list from universe (not owned).
-    listObjectDialog(wxWindow* parent, univers* universe);
-    /// Replaces the universe pointer; the list already built is kept.
-    void SetUnivers(univers* universe);
+    /// Builds the whole list from universe, which is read only here.
+    listObjectDialog(wxWindow* parent, const univers* universe);
 
 private:
     void OnButton(wxCommandEvent& event);
-
-    univers* univ; // not owned
 
     wxDECLARE_EVENT_TABLE();
 };

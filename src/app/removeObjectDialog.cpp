@@ -10,11 +10,6 @@ wxBEGIN_EVENT_TABLE(removeObjectDialog, wxDialog)
     EVT_CHECKBOX(wxID_ANY, removeObjectDialog::OnCheckClick)
 wxEND_EVENT_TABLE()
 
-namespace
-{
-const int kMaxBoxIndex = 10; // boxes exist for bodies 0 to 10 only
-}
-
 removeObjectDialog::removeObjectDialog(wxWindow* parent, univers* universe)
     : wxDialog(parent, wxID_ANY, "Remove Object Dialog", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
@@ -27,13 +22,11 @@ removeObjectDialog::removeObjectDialog(wxWindow* parent, univers* universe)
     sizerTop->Add(new wxStaticText(this, 5999, msg, wxDefaultPosition, wxDefaultSize, 0), 0,
                   wxALIGN_CENTER | wxALL, 5);
 
-    wxCheckBox** boxes[] = {&check0, &check1, &check2, &check3, &check4, &check5,
-                            &check6, &check7, &check8, &check9, &check10};
     for (int i = 0; i < univ->GetSystemNumber() && i <= kMaxBoxIndex; ++i)
     {
         const wxString description = wxString::Format(_("Object %d"), i);
-        *boxes[i] = new wxCheckBox(this, wxID_ANY, description, wxDefaultPosition, wxDefaultSize, 0);
-        sizerTop->Add(*boxes[i], 0, wxALL, 5);
+        boxes[i] = new wxCheckBox(this, wxID_ANY, description, wxDefaultPosition, wxDefaultSize, 0);
+        sizerTop->Add(boxes[i], 0, wxALL, 5);
     }
 
     wxButton* btnCancel = new wxButton(this, wxID_CANCEL, "&Cancel");
@@ -49,8 +42,6 @@ removeObjectDialog::removeObjectDialog(wxWindow* parent, univers* universe)
 
 wxCheckBox* removeObjectDialog::Box(int index) const
 {
-    wxCheckBox* const boxes[] = {check0, check1, check2, check3, check4, check5,
-                                 check6, check7, check8, check9, check10};
     return index >= 0 && index <= kMaxBoxIndex ? boxes[index] : nullptr;
 }
 
@@ -72,10 +63,8 @@ void removeObjectDialog::OnCheckClick(wxCommandEvent& event)
 void MyFrame::OnRemoveObject(wxCommandEvent& /*event*/)
 {
     {
-        removeObjectDialog dialog(this, punivers.get());
+        removeObjectDialog dialog(this, m_universe.get());
         dialog.ShowModal();
     }
-    view2D->ClearCache();
-    view2D->SetSystemOrigin(0);
-    RepaintView();
+    ResetView();
 }

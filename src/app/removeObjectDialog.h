@@ -19,18 +19,11 @@ private:
     wxCheckBox* Box(int index) const;
 
     univers* univ; // not owned
-    // One box per body index 0 to 10 that existed at construction, else null.
-    wxCheckBox* check0 = nullptr;
-    wxCheckBox* check1 = nullptr;
-    wxCheckBox* check2 = nullptr;
-    wxCheckBox* check3 = nullptr;
-    wxCheckBox* check4 = nullptr;
-    wxCheckBox* check5 = nullptr;
-    wxCheckBox* check6 = nullptr;
-    wxCheckBox* check7 = nullptr;
-    wxCheckBox* check8 = nullptr;
-    wxCheckBox* check9 = nullptr;
-    wxCheckBox* check10 = nullptr;
+    /// Highest body index that gets a box.
+    static constexpr int kMaxBoxIndex = 10;
+    // One box per body index 0 to kMaxBoxIndex that existed at construction,
+    // else null; owned by the dialog as its children.
+    wxCheckBox* boxes[kMaxBoxIndex + 1] = {};
 
     wxDECLARE_EVENT_TABLE();
 };

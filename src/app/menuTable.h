@@ -1,0 +1,29 @@
+#ifndef PELASTRUM_MENUTABLE_H
+#define PELASTRUM_MENUTABLE_H
+
+// The main window's menus as data: what the frame builds its menu bar from
+// and what the tests hold the built menu bar against.
+
+#include <vector>
+
+/// One item of a menu: a command identifier (wxID_SEPARATOR for a separator
+/// line), its label with its accelerator after a tab, and its help string.
+/// Labels and help strings are untranslated; the frame translates them.
+struct MenuItemSpec
+{
+    int id;
+    const char* label;
+    const char* help;
+};
+
+/// One menu of the menu bar: its title and its items, top to bottom.
+struct MenuSpec
+{
+    const char* title;
+    std::vector<MenuItemSpec> items;
+};
+
+/// The menus from left to right; the table lives as long as the program.
+const std::vector<MenuSpec>& MenuTable();
+
+#endif // PELASTRUM_MENUTABLE_H
