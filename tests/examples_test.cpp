@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "startingUniverse.h"
+#include "support/fileSupport.h"
 #include "support/modelSupport.h"
 #include "univers.h"
 #include "universeFile.h"
 
 namespace fs = std::filesystem;
+
+using testsupport::ReadBytes;
 
 namespace
 {
@@ -35,12 +38,6 @@ constexpr double kViewHalfHeight = 225 / 2e-6; // m
 std::string PathOf(const char* file)
 {
     return (fs::path(PELASTRUM_EXAMPLES_DIR) / file).string();
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Loads an example; the caller asserts on the result.

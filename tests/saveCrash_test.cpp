@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/fileSupport.h"
 #include "support/modelSupport.h"
 #include "univers.h"
 #include "universeFile.h"
@@ -33,15 +34,10 @@
 namespace fs = std::filesystem;
 
 using testsupport::Bodies;
+using testsupport::ReadBytes;
 
 namespace
 {
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 unsigned SeedFromEnvironment(const char* name)
 {
     const char* text = std::getenv(name);
@@ -106,9 +102,8 @@ TEST(CrashSafeSave, KillsAtRandomMomentsLeaveTheOldOrTheNewFileWhole)
     SCOPED_TRACE("replay with PELASTRUM_CRASH_SEED=" + std::to_string(seed));
     std::mt19937 rng(seed);
 
-    std::string dirName = (fs::temp_directory_path() / "pelastrum-crash-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dirName.data()), nullptr);
-    const fs::path dir = dirName;
+    const testsupport::TempFolder folder;
+    const fs::path dir = folder.path;
     const fs::path target = dir / "u.plm";
 
     // Two universes of different sizes, so that a file mixing them, or cut
@@ -193,7 +188,4 @@ TEST(CrashSafeSave, KillsAtRandomMomentsLeaveTheOldOrTheNewFileWhole)
     // The kills did hit saves under way. (Kills after a rename are fewer and
     // depend on how long the folder's sync takes, so they are only counted.)
     EXPECT_GT(killedMidSave, 0);
-
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }

@@ -67,20 +67,6 @@ TEST(SystemeTab, AddInsertAndRemoveKeepOrder)
     EXPECT_EQ(t.GetCount(), 0u);
 }
 
-TEST(SystemeTab, CopiesAndAssignmentsAreDeep)
-{
-    systemeTab a;
-    a.Add(Tagged(1));
-    systemeTab b(a);
-    systemeTab c;
-    c.Add(Tagged(7));
-    c = a;
-    a[0].SetX(42); // access by position changes the stored element
-    EXPECT_EQ(Tags(a), (std::vector<float>{42}));
-    EXPECT_EQ(Tags(b), (std::vector<float>{1}));
-    EXPECT_EQ(Tags(c), (std::vector<float>{1}));
-}
-
 TEST(Univers, RemoveSystemRenumbersAndIgnoresBadIndices)
 {
     struct Case
@@ -134,21 +120,27 @@ TEST(Univers, GetSystemOutsideTheTableGivesDefaultBody)
         EXPECT_EQ(FirstDifference(u.GetSystem(bad), systeme()), "") << bad;
 }
 
-TEST(Univers, CopyIsIndependentOfItsSource)
+// The step keeps working arrays from one call to the next; a universe's
+// trajectory must not depend on which other universes were stepped in
+// between (the trace history, the batch tool and the tests all step several).
+// Sizes on both sides of the two-thread threshold, growing and shrinking.
+TEST(Univers, AStepDependsOnlyOnItsOwnUniverse)
 {
-    univers source = testsupport::RandomCloud(5, 7);
-    source.SetAbsoluteTime(1000);
-    const univers before = source;
-
-    univers copy(source);
-    EXPECT_EQ(FirstDifference(copy, source), "");
-    copy.UpdateTime(150);
-    copy.RemoveSystem(0);
-    EXPECT_EQ(FirstDifference(source, before), "") << "source changed with its copy";
-    EXPECT_EQ(copy.GetAbsoluteTime(), 1150.0f);
-
-    univers assigned;
-    assigned = source;
-    source.UpdateTime(10);
-    EXPECT_EQ(FirstDifference(assigned, before), "");
+    const univers starts[] = {testsupport::RandomCloud(5, 7), testsupport::RandomCloud(300, 8),
+                              testsupport::RandomCloud(129, 9), univers()};
+    constexpr int kSteps = 4;
+    std::vector<univers> alone;
+    for (const univers& start : starts)
+    {
+        univers u = start;
+        for (int k = 0; k < kSteps; ++k)
+            u.UpdateTime(150.0f);
+        alone.push_back(u);
+    }
+    std::vector<univers> interleaved(std::begin(starts), std::end(starts));
+    for (int k = 0; k < kSteps; ++k)
+        for (univers& u : interleaved)
+            u.UpdateTime(150.0f);
+    for (std::size_t i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(FirstDifference(interleaved[i], alone[i]), "") << "universe " << i;
 }

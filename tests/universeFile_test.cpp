@@ -18,6 +18,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "support/fileSupport.h"
+#include "support/localeSupport.h"
 #include "support/modelSupport.h"
 #include "univers.h"
 #include "universeFile.h"
@@ -26,6 +28,8 @@ using testsupport::FirstDifference;
 namespace fs = std::filesystem;
 
 using testsupport::Bodies;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace
 {
@@ -118,17 +122,6 @@ std::string WithLineEnds(const std::string& text, const std::string& end)
         else
             out += c;
     return out;
-}
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Counts the messages that reach the toolkit's log while it lives.
@@ -350,24 +343,14 @@ class NumericLocale : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        if (!Comma())
-            return;
-        if (!wxLocale::IsAvailable(wxLANGUAGE_GERMAN))
-        {
-            const char* required = std::getenv("PELASTRUM_REQUIRE_LOCALE");
-            if (required != nullptr && *required != '\0' && std::string(required) != "0")
-                FAIL() << "the de_DE.UTF-8 locale is missing (run make deps)";
-            GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
-        }
-        wxLogNull quiet;
-        locale = std::make_unique<wxLocale>(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT);
-        ASSERT_EQ(wxString::Format("%.1f", 2.5), "2,5") << "the German locale did not take effect";
+        if (Comma())
+            german.Start();
     }
-    void TearDown() override { locale.reset(); }
+    void TearDown() override { german.Stop(); }
 
     bool Comma() const { return GetParam(); }
 
-    std::unique_ptr<wxLocale> locale;
+    testsupport::GermanLocale german;
 };
 
 TEST_P(NumericLocale, WritesTheLocaleSeparator)
@@ -423,17 +406,6 @@ INSTANTIATE_TEST_SUITE_P(Separators, NumericLocale, ::testing::Values(false, tru
 class UniverseFiles : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string name = (fs::temp_directory_path() / "pelastrum-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
 
     wxString Path(const fs::path& p) const { return wxString(p.string()); }
 
@@ -453,7 +425,8 @@ protected:
         return ::stat(p.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
     }
 
-    fs::path dir;
+    testsupport::TempFolder folder;
+    const fs::path dir = folder.path;
 };
 
 TEST_F(UniverseFiles, SaveThenLoadReplacesBodiesAndResetsTime)

@@ -40,6 +40,7 @@
 #include "listObjectDialog.h"
 #include "removeObjectDialog.h"
 #include "startingUniverse.h"
+#include "support/fileSupport.h"
 #include "support/modelSupport.h"
 #include "universeFile.h"
 
@@ -54,13 +55,12 @@ namespace
 {
 std::string ReadBytes(const wxString& path)
 {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadBytes(path.fn_str().data());
 }
 
 void WriteBytes(const wxString& path, const std::string& bytes)
 {
-    std::ofstream(path.fn_str(), std::ios::binary) << bytes;
+    testsupport::WriteBytes(path.fn_str().data(), bytes);
 }
 
 unsigned FromEnvironment(const char* name, unsigned fallback)

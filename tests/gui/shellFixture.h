@@ -9,6 +9,7 @@
 #include <wx/weakref.h>
 
 #include "Pelastrum.h"
+#include "support/fileSupport.h"
 
 /// A main window as the program opens it, shown and painted once; destroyed
 /// (and the destruction waited for) after each test.
@@ -62,18 +63,10 @@ protected:
         frame->SetFileDialogRunner([this](wxFileDialog& dialog) {
             return dialog.ShowModal() == wxID_OK ? answer : wxString();
         });
-        dir = wxFileName::CreateTempFileName("pelastrum-test");
-        wxRemoveFile(dir);
-        ASSERT_TRUE(wxFileName::Mkdir(dir));
     }
 
-    void TearDown() override
-    {
-        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
-        ShellTest::TearDown();
-    }
-
-    wxString dir;
+    testsupport::TempFolder folder;
+    const wxString dir = wxString(folder.path.string()); ///< the test's own folder
     wxString answer; ///< the path the user "chooses" in the next file dialog
 };
 
