@@ -7,20 +7,36 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors under CI.
 CMAKE_FLAGS ?= $(if $(CI),-DPELASTRUM_WERROR=ON,)
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run build-run test test-asan bench clean
 
 all: build
 
+# Everything every target below needs (tests, benchmarks, lint, fuzzer,
+# package, the tests' locale).
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh all
 
+# Tests and benchmarks are switched on explicitly: a build folder that
+# `make run` configured without them gets them back here.
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPELASTRUM_BUILD_TESTS=ON -DPELASTRUM_BUILD_BENCH=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# `make run` installs and builds only what the program needs: the compiler
+# and wxWidgets, and the pelastrum target with its libraries. A new build
+# folder is configured without tests and benchmarks (no GoogleTest or Google
+# Benchmark needed); one that already has them keeps them, so switching
+# between `make run` and `make test` never regenerates or rebuilds the tree.
+RUN_CMAKE_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DPELASTRUM_BUILD_TESTS=OFF -DPELASTRUM_BUILD_BENCH=OFF)
+
+build-run:
+	@bash tools/install-deps.sh run
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(RUN_CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target pelastrum
+
+run: build-run
 	./$(BUILD)/pelastrum
 
 test: build

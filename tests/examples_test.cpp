@@ -345,8 +345,8 @@ TEST_P(Example, LoadsWholeAndHoldsTogetherOverAThousandSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Example, ::testing::ValuesIn(kExamples),
-                         [](const ::testing::TestParamInfo<ExampleFile>& info) {
-                             std::string name = info.param.file;
+                         [](const ::testing::TestParamInfo<ExampleFile>& example) {
+                             std::string name = example.param.file;
                              name = name.substr(0, name.find('.'));
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;

@@ -397,8 +397,8 @@ TEST_P(NumericLocale, FileWrittenHereReadsTheSameUnderEitherSeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, NumericLocale, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Comma" : "Point";
+                         [](const ::testing::TestParamInfo<bool>& separator) {
+                             return separator.param ? "Comma" : "Point";
                          });
 
 // ---------------------------------------------------------------- files

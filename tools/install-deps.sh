@@ -1,14 +1,40 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, only the Debian packages that are missing, and makes
-# sure the comma-decimal locale used by the tests exists. Safe to run often:
-# when everything is present it changes nothing and needs no root.
+# Installs, with apt-get, only the Debian packages that are missing. Safe to
+# run often: when everything is present it changes nothing and needs no root.
+#
+#   install-deps.sh run   what building and starting the program needs (make run)
+#   install-deps.sh all   everything: tests, benchmarks, lint, fuzzer, package,
+#                         and the comma-decimal locale the tests use (default)
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libwxgtk3.2-dev xvfb xauth xdotool locales
-          dpkg-dev file desktop-file-utils appstream clang-tidy
-          # the save-file fuzzer (make fuzz): clang and libFuzzer's runtime
-          clang libclang-rt-14-dev)
+profile=${1:-all}
+
+# Compiler, build tools and the toolkit: enough to configure the program alone
+# (no tests, no benchmarks) and build it.
+run_packages=(g++ make cmake libwxgtk3.2-dev)
+
+# Everything else, on top of run_packages.
+all_packages=(pkg-config
+              # tests and benchmarks
+              libgtest-dev libgmock-dev libbenchmark-dev
+              # GUI tests under Xvfb, and the locale they switch to
+              xvfb xauth xdotool locales
+              # the package test: cpack's dependency lookup and the validators
+              dpkg-dev file desktop-file-utils appstream
+              # make lint
+              clang-tidy
+              # the save-file fuzzer (make fuzz): clang and libFuzzer's runtime
+              clang libclang-rt-14-dev)
+
+case "$profile" in
+  run) packages=("${run_packages[@]}"); want_locale=0 ;;
+  all) packages=("${run_packages[@]}" "${all_packages[@]}"); want_locale=1 ;;
+  *) echo "install-deps: unknown profile '$profile' (run or all)" >&2; exit 2 ;;
+esac
+
+has_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,7 +43,7 @@ for p in "${packages[@]}"; do
 done
 
 need_locale=0
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [[ $want_locale -eq 1 ]] && ! has_locale; then
   need_locale=1
 fi
 
@@ -30,7 +56,9 @@ if [[ $(id -u) -ne 0 ]]; then
   if command -v sudo >/dev/null 2>&1; then
     sudo=(sudo)
   else
-    echo "install-deps: need root to install: ${missing[*]} ${need_locale:+de_DE.UTF-8 locale}" >&2
+    what=("${missing[@]}")
+    [[ $need_locale -eq 1 ]] && what+=(de_DE.UTF-8 locale)
+    echo "install-deps: need root to install: ${what[*]}" >&2
     exit 1
   fi
 fi
@@ -42,7 +70,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [[ $need_locale -eq 1 ]] && ! has_locale; then
   echo "install-deps: generating the de_DE.UTF-8 locale"
   "${sudo[@]}" sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null

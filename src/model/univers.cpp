@@ -21,8 +21,8 @@ void univers::UpdateTime(float deltat)
     absolutetime = absolutetime + deltat;
 }
 
-// Both take the file name by value, as callers of the save-file interface
-// have always passed it; a copy per save or load costs nothing that matters.
+// Both take the file name by value, as the public interface declares them; a
+// copy per save or load costs nothing that matters.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 UniverseFileResult univers::SaveUniverse(wxString filename) const
 {

@@ -1,8 +1,8 @@
 #ifndef PELASTRUM_UNIVERS_H
 #define PELASTRUM_UNIVERS_H
 
-// Glossary. The model's class and method names are French and English mixed,
-// kept as the program has always had them:
+// Glossary. The model's class and method names mix French and English; they
+// are part of the program's public interface and stay as they are:
 //   systeme            one body: position (m), velocity (m/s), mass (kg),
 //                      radius (m), colour
 //   systemeTab         an ordered table of bodies (owning)

@@ -235,15 +235,15 @@ protected:
 
     using Expectations = std::vector<std::unique_ptr<wxModalExpectation>>;
 
-    // Add: one to three attempts; every attempt but a good last one shows
-    // "Bad parameters". The dialog ends by a good attempt, Cancel or its close box.
-    void PlanAdd(Expectations& plan, std::function<void(bool)>& after, std::string& what)
+    struct Attempt
     {
-        struct Attempt
-        {
-            FieldText fields[6];
-            bool valid;
-        };
+        FieldText fields[6];
+        bool valid;
+    };
+
+    // One to three sets of typed fields, ending at the first valid one.
+    std::vector<Attempt> RandomAttempts()
+    {
         std::vector<Attempt> attempts;
         const int tries = Uniform(1, 3);
         for (int t = 0; t < tries; ++t)
@@ -259,6 +259,45 @@ protected:
             if (a.valid)
                 break;
         }
+        return attempts;
+    }
+
+    // Types each attempt into the Add dialog and presses Create; checks that
+    // only a valid attempt adds, and adds exactly the body typed.
+    int TypeAttempts(addObjectDialog* dlg, const std::vector<Attempt>& attempts, bool cancelButton)
+    {
+        const std::vector<wxTextCtrl*> fields = Find<wxTextCtrl>(dlg);
+        EXPECT_EQ(fields.size(), 6u);
+        if (fields.size() != 6u)
+            return wxID_CANCEL;
+        for (const Attempt& a : attempts)
+        {
+            for (int f = 0; f < 6; ++f)
+                fields[static_cast<std::size_t>(f)]->SetValue(a.fields[f].text);
+            const int before = Universe().GetSystemNumber();
+            Click(ButtonLabelled(dlg, "Create &Object"));
+            if (!a.valid)
+            {
+                EXPECT_EQ(Universe().GetSystemNumber(), before) << "a bad attempt added a body";
+                continue;
+            }
+            EXPECT_EQ(Universe().GetSystemNumber(), before + 1);
+            const auto v = [&](int f) { return static_cast<float>(a.fields[f].value); };
+            const systeme made(v(2), v(3), v(4), v(5), v(0), v(1));
+            EXPECT_EQ(testsupport::FirstDifference(Universe().GetSystem(before), made), "")
+                << "the body added is not the one typed";
+            return wxID_CANCEL; // the dialog closed itself
+        }
+        if (cancelButton)
+            Click(ButtonLabelled(dlg, "&Cancel"));
+        return wxID_CANCEL;
+    }
+
+    // Add: one to three attempts; every attempt but a good last one shows
+    // "Bad parameters". The dialog ends by a good attempt, Cancel or its close box.
+    void PlanAdd(Expectations& plan, std::function<void(bool)>& after, std::string& what)
+    {
+        const std::vector<Attempt> attempts = RandomAttempts();
         const bool added = attempts.back().valid;
         const bool cancelButton = Chance(0.5);
         const int pumpMs = Chance(0.1) ? Uniform(10, 150) : 0;
@@ -270,31 +309,7 @@ protected:
 
         plan.push_back(std::make_unique<Drive<addObjectDialog>>([=](addObjectDialog* dlg) {
             guitest::PumpFor(pumpMs); // the clock may run behind the dialog
-            const std::vector<wxTextCtrl*> fields = Find<wxTextCtrl>(dlg);
-            EXPECT_EQ(fields.size(), 6u);
-            if (fields.size() != 6u)
-                return wxID_CANCEL;
-            for (const Attempt& a : attempts)
-            {
-                for (int f = 0; f < 6; ++f)
-                    fields[static_cast<std::size_t>(f)]->SetValue(a.fields[f].text);
-                const int before = Universe().GetSystemNumber();
-                Click(ButtonLabelled(dlg, "Create &Object"));
-                if (!a.valid)
-                {
-                    EXPECT_EQ(Universe().GetSystemNumber(), before) << "a bad attempt added a body";
-                    continue;
-                }
-                EXPECT_EQ(Universe().GetSystemNumber(), before + 1);
-                const auto v = [&](int f) { return static_cast<float>(a.fields[f].value); };
-                const systeme made(v(2), v(3), v(4), v(5), v(0), v(1));
-                EXPECT_EQ(testsupport::FirstDifference(Universe().GetSystem(before), made), "")
-                    << "the body added is not the one typed";
-                return wxID_CANCEL; // the dialog closed itself
-            }
-            if (cancelButton)
-                Click(ButtonLabelled(dlg, "&Cancel"));
-            return wxID_CANCEL;
+            return TypeAttempts(dlg, attempts, cancelButton);
         }));
         for (const Attempt& a : attempts)
             if (!a.valid)
@@ -414,28 +429,8 @@ protected:
             [chosen = answer](wxFileDialog*) { return chosen.empty() ? wxID_CANCEL : wxID_OK; }));
         const universefile::Parsed parsed = universefile::Parse(bytes);
         const int count = static_cast<int>(parsed.bodies.GetCount());
-        // A file that holds no universe, or nothing readable, replaces nothing.
-        const UniverseFileResult::Refusal refusal =
-            readable ? universefile::RefusalOf(parsed) : UniverseFileResult::Refusal::None;
-        if (refusal == UniverseFileResult::Refusal::NothingReadable)
-            plan.push_back(std::make_unique<ExpectMessage>(wxString::Format(
-                "None of the %d object(s) in this file could be read; the universe is unchanged.",
-                parsed.droppedBlocks)));
-        else if (refusal == UniverseFileResult::Refusal::NotAUniverse)
-            plan.push_back(std::make_unique<ExpectMessage>(
-                "Cannot open the file " + answer + "\nIt is not a Pelastrum universe file."));
-        if (refusal != UniverseFileResult::Refusal::None)
-        {
-            readable = false;
-            what += " (refused)";
-        }
-        else if (kind != 0 && !readable)
-            plan.push_back(std::make_unique<ExpectMessage>("Cannot open the file " + answer + "\n",
-                                                           wxID_OK, ExpectMessage::Match::Start));
-        if (readable && parsed.droppedBlocks > 0)
-            plan.push_back(std::make_unique<ExpectMessage>(
-                wxString::Format("%d object(s) in this file could not be read and were left out.",
-                                 parsed.droppedBlocks)));
+        if (kind != 0)
+            readable = ExpectOpenMessages(plan, parsed, readable, what);
         after = [this, kind, readable, count](bool fromMenu) {
             expect.running = false;
             if (kind != 0 && !readable)
@@ -450,16 +445,55 @@ protected:
         };
     }
 
-    // Save: cancelled, to a good name (maybe without ".plm", maybe over an
-    // earlier save, answering the question), or to a path that cannot be written.
-    void PlanSave(Expectations& plan, std::function<void(bool)>& after, std::string& what)
+    // The messages Open shows for a file chosen in its dialog; whether the
+    // file replaces the universe. A file that holds no universe, or nothing
+    // readable, replaces nothing.
+    bool ExpectOpenMessages(Expectations& plan, const universefile::Parsed& parsed, bool readable,
+                            std::string& what) const
     {
-        const int kind = Uniform(0, 5);
+        using Refusal = UniverseFileResult::Refusal;
+        if (!readable)
+        {
+            plan.push_back(std::make_unique<ExpectMessage>("Cannot open the file " + answer + "\n",
+                                                           wxID_OK, ExpectMessage::Match::Start));
+            return false;
+        }
+        switch (universefile::RefusalOf(parsed))
+        {
+        case Refusal::NothingReadable:
+            plan.push_back(std::make_unique<ExpectMessage>(wxString::Format(
+                "None of the %d object(s) in this file could be read; the universe is unchanged.",
+                parsed.droppedBlocks)));
+            what += " (refused)";
+            return false;
+        case Refusal::NotAUniverse:
+            plan.push_back(std::make_unique<ExpectMessage>(
+                "Cannot open the file " + answer + "\nIt is not a Pelastrum universe file."));
+            what += " (refused)";
+            return false;
+        case Refusal::None:
+            break;
+        }
+        if (parsed.droppedBlocks > 0)
+            plan.push_back(std::make_unique<ExpectMessage>(
+                wxString::Format("%d object(s) in this file could not be read and were left out.",
+                                 parsed.droppedBlocks)));
+        return true;
+    }
+
+    // Where a Save goes and what it asks: sets answer (the name chosen in the
+    // file dialog) and describes the choice in what.
+    struct SaveTarget
+    {
+        wxString saved;        // the name written, with its extension
+        bool fails = false;    // the save cannot be written
+        bool question = false; // the command asks before replacing
+        bool replace = true;   // the answer to that question
+    };
+    SaveTarget ChooseSaveTarget(int kind, std::string& what)
+    {
+        SaveTarget t;
         answer.clear();
-        wxString saved; // the name written, with its extension
-        bool fails = false;
-        bool question = false;
-        bool replace = true;
         switch (kind)
         {
         case 0:
@@ -472,38 +506,50 @@ protected:
             const wxString name = wxString::Format("save%d", Uniform(0, 4));
             const bool withExtension = Chance(0.5);
             answer = dir + "/" + name + (withExtension ? ".plm" : "");
-            saved = dir + "/" + name + ".plm";
+            t.saved = dir + "/" + name + ".plm";
             // The file dialog asks about the name it shows; the command asks
             // again when the ".plm" it adds makes an existing name.
-            question = !withExtension && wxFileExists(saved);
-            replace = !question || Chance(0.7);
-            what += " save(" + answer.utf8_string() + (question ? replace ? ", replace" : ", keep" : "") + ")";
+            t.question = !withExtension && wxFileExists(t.saved);
+            t.replace = !t.question || Chance(0.7);
+            what += " save(" + answer.utf8_string() +
+                    (t.question ? t.replace ? ", replace" : ", keep" : "") + ")";
             break;
         }
         case 4:
             answer = Chance(0.5) ? dir + "/no-such-folder/u.plm" : dir + "/plain/u.plm";
-            saved = answer;
-            fails = true;
+            t.saved = answer;
+            t.fails = true;
             what += " save(impossible " + answer.utf8_string() + ")";
             break;
         default:
             answer = dir + "/folder.plm";
-            saved = answer;
-            fails = true;
+            t.saved = answer;
+            t.fails = true;
             what += " save(onto a folder)";
             break;
         }
+        return t;
+    }
+
+    // Save: cancelled, to a good name (maybe without ".plm", maybe over an
+    // earlier save, answering the question), or to a path that cannot be written.
+    void PlanSave(Expectations& plan, std::function<void(bool)>& after, std::string& what)
+    {
+        const int kind = Uniform(0, 5);
+        const SaveTarget target = ChooseSaveTarget(kind, what);
+        const wxString saved = target.saved;
+        const bool replace = target.replace;
         auto text = std::make_shared<std::string>();
         plan.push_back(std::make_unique<Drive<wxFileDialog>>([this, chosen = answer, text](wxFileDialog*) {
             // The clock is stopped while the dialog is open: this is what gets saved.
             *text = universefile::Format(Bodies(Universe()));
             return chosen.empty() ? wxID_CANCEL : wxID_OK;
         }));
-        if (question)
+        if (target.question)
             plan.push_back(std::make_unique<ExpectMessage>(saved + " already exists.\n",
                                                            replace ? wxID_YES : wxID_NO,
                                                            ExpectMessage::Match::Start));
-        if (fails)
+        if (target.fails)
             plan.push_back(std::make_unique<ExpectMessage>("Cannot save the universe to " + saved,
                                                            wxID_OK, ExpectMessage::Match::Start));
         const std::string before = kind >= 1 && kind <= 3 ? ReadBytes(saved) : std::string();
