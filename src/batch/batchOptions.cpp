@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -48,6 +49,14 @@ std::string Quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
+// The shortest text that reads back as value: "150", "0.5".
+std::string ShortestText(double value)
+{
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string();
+}
+
 // Steps for --until: the smallest count whose simulated time reaches until.
 // The quotient is taken with the step as written, and one that lies within
 // rounding of a whole number counts as that number: 2.1 / 0.7 comes out as
@@ -63,157 +72,229 @@ std::optional<std::uint64_t> StepsUntil(double until, double dt)
         return std::nullopt;
     return static_cast<std::uint64_t>(count);
 }
+
+// What is wrong with an option, one line; nullopt when nothing is.
+using Problem = std::optional<std::string>;
+
+// The command line as read so far.
+struct Reading
+{
+    BatchOptions options;
+    bool haveInput = false;
+    std::set<std::string_view> given; // the options met, by name
+    std::string dtText;               // --dt as written; empty when not given
+    double until = 0.0;               // --until, s
+    std::string untilText;            // --until as written
+};
+
+Problem StoreDt(std::string_view value, Reading& r)
+{
+    const std::optional<double> dt = ParseReal(value);
+    // The model steps in single precision: the value must survive the
+    // narrowing as a positive, finite float.
+    const bool fits = dt && std::isfinite(*dt) && *dt > 0.0 &&
+                      *dt <= static_cast<double>(std::numeric_limits<float>::max()) &&
+                      static_cast<float>(*dt) > 0.0f;
+    if (!fits)
+        return "--dt needs a positive, finite number of seconds within single precision, not " +
+               Quoted(value);
+    r.options.dtGiven = *dt;
+    r.options.dt = static_cast<float>(*dt);
+    r.dtText = std::string(value);
+    return std::nullopt;
+}
+
+Problem StoreSteps(std::string_view value, Reading& r)
+{
+    const std::optional<std::uint64_t> n = ParseCount(value);
+    if (!n)
+        return "--steps needs a whole number of steps, 0 or more, not " + Quoted(value);
+    r.options.steps = *n;
+    return std::nullopt;
+}
+
+Problem StoreUntil(std::string_view value, Reading& r)
+{
+    const std::optional<double> t = ParseReal(value);
+    if (!t || !std::isfinite(*t) || *t < 0.0)
+        return "--until needs a finite number of seconds, 0 or more, not " + Quoted(value);
+    r.until = *t;
+    r.untilText = std::string(value);
+    return std::nullopt;
+}
+
+Problem StoreEvery(std::string_view value, Reading& r)
+{
+    const std::optional<std::uint64_t> k = ParseCount(value);
+    if (!k || *k == 0)
+        return "--every needs a whole number of steps, 1 or more, not " + Quoted(value);
+    r.options.every = *k;
+    return std::nullopt;
+}
+
+Problem StorePath(std::string_view name, std::string_view value, std::string* path)
+{
+    if (value.empty())
+        return std::string(name) + " needs a file name";
+    *path = std::string(value);
+    return std::nullopt;
+}
+
+Problem StoreCsv(std::string_view value, Reading& r)
+{
+    return StorePath("--csv", value, &r.options.csvPath);
+}
+
+Problem StoreSave(std::string_view value, Reading& r)
+{
+    return StorePath("--save", value, &r.options.savePath);
+}
+
+Problem StoreReport(std::string_view /*no value*/, Reading& r)
+{
+    r.options.report = true;
+    return std::nullopt;
+}
+
+// An option of the form --name VALUE, --name=VALUE or, without a value,
+// --name.
+struct Option
+{
+    std::string_view name;
+    bool takesValue;
+    Problem (*store)(std::string_view value, Reading& r); // checks and keeps the value
+};
+
+constexpr Option kOptions[] = {
+    {"--dt", true, StoreDt},          // s per step
+    {"--steps", true, StoreSteps},    // a count
+    {"--until", true, StoreUntil},    // s of simulated time
+    {"--every", true, StoreEvery},    // steps between CSV rows
+    {"--csv", true, StoreCsv},        // a file name
+    {"--save", true, StoreSave},      // a file name
+    {"--report", false, StoreReport}, // no value
+};
+
+const Option* FindOption(std::string_view name)
+{
+    for (const Option& option : kOptions)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+// The arguments after the program's name, taken one by one.
+class Arguments
+{
+public:
+    Arguments(int argc, const char* const* argv) : next(argv + 1), end(argv + argc) {}
+    bool Left() const { return next < end; }
+    std::string_view Take() { return *next++; }
+
+private:
+    const char* const* next;
+    const char* const* end;
+};
+
+// arg starts with "-" and is not "--"; a value it needs may be the next argument.
+Problem TakeOption(std::string_view arg, Arguments& args, Reading& r)
+{
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t eq = arg.find('='); eq != std::string_view::npos)
+    {
+        name = arg.substr(0, eq);
+        inlineValue = arg.substr(eq + 1);
+    }
+    const Option* option = FindOption(name);
+    if (option == nullptr)
+        return "unknown option " + Quoted(arg);
+    std::string_view value;
+    if (!option->takesValue && inlineValue)
+        return std::string(name) + " takes no value";
+    if (option->takesValue && inlineValue)
+        value = *inlineValue;
+    else if (option->takesValue && args.Left())
+        value = args.Take();
+    else if (option->takesValue)
+        return std::string(name) + " needs a value";
+    if (!r.given.insert(option->name).second)
+        return std::string(name) + " is given twice";
+    return option->store(value, r);
+}
+
+Problem TakeInput(std::string_view arg, Reading& r)
+{
+    if (r.haveInput)
+        return "only one universe file can be run, got " + Quoted(r.options.input) + " and " +
+               Quoted(arg);
+    r.options.input = std::string(arg);
+    r.haveInput = true;
+    return std::nullopt;
+}
+
+// What the options say together, once all are read.
+Problem Finish(Reading& r)
+{
+    const bool haveSteps = r.given.count("--steps") > 0;
+    const bool haveUntil = r.given.count("--until") > 0;
+    if (!r.haveInput)
+        return "no universe file given";
+    if (haveSteps && haveUntil)
+        return "--steps and --until exclude each other";
+    if (!haveSteps && !haveUntil)
+        return "say how far to run, with --steps N or --until SECONDS";
+    if (!haveUntil)
+        return std::nullopt;
+    const std::optional<std::uint64_t> n = StepsUntil(r.until, r.options.dtGiven);
+    if (!n)
+        return "--until " + r.untilText + " with --dt " +
+               (r.dtText.empty() ? ShortestText(r.options.dtGiven) : r.dtText) +
+               " needs more steps than can be counted";
+    r.options.steps = *n;
+    return std::nullopt;
+}
+
+// --help and --version, written exactly so, end the reading at once.
+std::optional<ParsedCommandLine::Action> ActionOf(std::string_view arg)
+{
+    if (arg == "--help" || arg == "-h")
+        return ParsedCommandLine::Action::Help;
+    if (arg == "--version")
+        return ParsedCommandLine::Action::Version;
+    return std::nullopt;
+}
 } // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
 {
-    ParsedCommandLine result;
-    BatchOptions& o = result.options;
-    bool haveInput = false, haveDt = false, haveSteps = false, haveUntil = false, haveEvery = false;
-    double until = 0.0;
-    std::string untilText, dtText = "150";
+    Reading r;
+    Arguments args(argc, argv);
     bool optionsEnded = false;
-
-    for (int i = 1; i < argc; ++i)
+    while (args.Left())
     {
-        const std::string_view arg = argv[i];
+        const std::string_view arg = args.Take();
+        Problem problem;
         if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-        {
-            if (haveInput)
-                return Fail("only one universe file can be run, got " + Quoted(o.input) + " and " +
-                            Quoted(arg));
-            o.input = std::string(arg);
-            haveInput = true;
-            continue;
-        }
-        if (arg == "--")
-        {
+            problem = TakeInput(arg, r);
+        else if (arg == "--")
             optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h")
+        else if (const std::optional<ParsedCommandLine::Action> action = ActionOf(arg))
         {
-            result.action = ParsedCommandLine::Action::Help;
+            ParsedCommandLine result;
+            result.action = *action;
             return result;
         }
-        if (arg == "--version")
-        {
-            result.action = ParsedCommandLine::Action::Version;
-            return result;
-        }
-
-        // --name value or --name=value
-        std::string_view name = arg;
-        std::optional<std::string_view> inlineValue;
-        if (const std::size_t eq = arg.find('='); eq != std::string_view::npos)
-        {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-        }
-        if (name == "--report")
-        {
-            if (inlineValue)
-                return Fail("--report takes no value");
-            if (o.report)
-                return Fail("--report is given twice");
-            o.report = true;
-            continue;
-        }
-
-        bool* seen = nullptr;
-        if (name == "--dt")
-            seen = &haveDt;
-        else if (name == "--steps")
-            seen = &haveSteps;
-        else if (name == "--until")
-            seen = &haveUntil;
-        else if (name == "--every")
-            seen = &haveEvery;
-        else if (name == "--csv" || name == "--save")
-            seen = nullptr;
         else
-            return Fail("unknown option " + Quoted(arg));
-
-        std::string_view value;
-        if (inlineValue)
-            value = *inlineValue;
-        else if (i + 1 < argc)
-            value = argv[++i];
-        else
-            return Fail(std::string(name) + " needs a value");
-
-        if (name == "--csv" || name == "--save")
-        {
-            std::string& path = name == "--csv" ? o.csvPath : o.savePath;
-            if (!path.empty())
-                return Fail(std::string(name) + " is given twice");
-            if (value.empty())
-                return Fail(std::string(name) + " needs a file name");
-            path = std::string(value);
-            continue;
-        }
-        if (*seen)
-            return Fail(std::string(name) + " is given twice");
-        *seen = true;
-
-        if (name == "--dt")
-        {
-            const std::optional<double> dt = ParseReal(value);
-            // The model steps in single precision: the value must survive
-            // the narrowing as a positive, finite float.
-            const bool fits = dt && std::isfinite(*dt) && *dt > 0.0 &&
-                              *dt <= static_cast<double>(std::numeric_limits<float>::max()) &&
-                              static_cast<float>(*dt) > 0.0f;
-            if (!fits)
-                return Fail("--dt needs a positive, finite number of seconds within single "
-                            "precision, not " +
-                            Quoted(value));
-            o.dtGiven = *dt;
-            dtText = std::string(value);
-            o.dt = static_cast<float>(*dt);
-        }
-        else if (name == "--steps")
-        {
-            const std::optional<std::uint64_t> n = ParseCount(value);
-            if (!n)
-                return Fail("--steps needs a whole number of steps, 0 or more, not " +
-                            Quoted(value));
-            o.steps = *n;
-        }
-        else if (name == "--until")
-        {
-            const std::optional<double> t = ParseReal(value);
-            if (!t || !std::isfinite(*t) || *t < 0.0)
-                return Fail("--until needs a finite number of seconds, 0 or more, not " +
-                            Quoted(value));
-            until = *t;
-            untilText = std::string(value);
-        }
-        else // --every
-        {
-            const std::optional<std::uint64_t> k = ParseCount(value);
-            if (!k || *k == 0)
-                return Fail("--every needs a whole number of steps, 1 or more, not " +
-                            Quoted(value));
-            o.every = *k;
-        }
+            problem = TakeOption(arg, args, r);
+        if (problem)
+            return Fail(std::move(*problem));
     }
-
-    if (!haveInput)
-        return Fail("no universe file given");
-    if (haveSteps && haveUntil)
-        return Fail("--steps and --until exclude each other");
-    if (!haveSteps && !haveUntil)
-        return Fail("say how far to run, with --steps N or --until SECONDS");
-    if (haveUntil)
-    {
-        const std::optional<std::uint64_t> n = StepsUntil(until, o.dtGiven);
-        if (!n)
-            return Fail("--until " + untilText + " with --dt " + dtText +
-                        " needs more steps than can be counted");
-        o.steps = *n;
-    }
+    if (Problem problem = Finish(r))
+        return Fail(std::move(*problem));
+    ParsedCommandLine result;
     result.action = ParsedCommandLine::Action::Run;
+    result.options = std::move(r.options);
     return result;
 }
 
@@ -231,7 +312,9 @@ std::string HelpText()
            "Runs a Pelastrum universe file forward without a window, with the same\n"
            "gravity step as the program's clock, and writes what it finds.\n"
            "\n"
-           "  --dt SECONDS     time step (default 150); taken in single precision, as the\n"
+           "  --dt SECONDS     time step (default " +
+           ShortestText(pelastrum::kDefaultTimeStep) +
+           "); taken in single precision, as the\n"
            "                   program does\n"
            "  --steps N        run N steps (0 runs none: a report or a conversion only)\n"
            "  --until SECONDS  run ceil(SECONDS / dt) steps; one of --steps and --until\n"

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "constants.h"
+
 /// One run of the batch tool, as the command line asked for it.
 struct BatchOptions
 {
-    std::string input;       ///< the universe file to run (FILE.plm)
-    double dtGiven = 150.0;  ///< time step as written on the command line, s
-    float dt = 150.0f;       ///< the step actually taken by the model (dtGiven as a float), s
+    std::string input; ///< the universe file to run (FILE.plm)
+    /// time step as written on the command line, s
+    double dtGiven = pelastrum::kDefaultTimeStep;
+    /// the step actually taken by the model (dtGiven as a float), s
+    float dt = pelastrum::kDefaultTimeStep;
     std::uint64_t steps = 0; ///< number of steps to take (from --steps or --until)
     std::uint64_t every = 1; ///< CSV rows every this many steps, step 0 included; >= 1
     std::string csvPath;     ///< --csv target; empty when no CSV is wanted

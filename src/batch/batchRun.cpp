@@ -1,6 +1,5 @@
 #include "batchRun.h"
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,15 +10,20 @@
 
 #include <wx/string.h>
 
+#include "atomicFile.h"
 #include "batchReport.h"
 #include "csvOutput.h"
-#include "outputFile.h"
-#include "progressMeter.h"
+#include "progressLine.h"
 #include "rangeGuard.h"
 #include "univers.h"
 
 namespace
 {
+// Exit statuses (see RunBatch).
+constexpr int kFailed = 1;
+constexpr int kConflictingPaths = 2;
+constexpr int kInterruptedBase = 128;
+
 void Say(std::FILE* err, const std::string& message)
 {
     std::fprintf(err, "pelastrum-batch: %s\n", message.c_str());
@@ -33,6 +37,11 @@ std::string Quoted(const std::string& path)
 std::string Narrow(const wxString& text)
 {
     return std::string(text.mb_str(wxConvWhateverWorks));
+}
+
+wxString FileName(const std::string& path)
+{
+    return wxString(path.c_str(), *wxConvFileName);
 }
 
 // Whether two command-line paths end up at the same file, also when neither
@@ -56,159 +65,240 @@ std::optional<std::string> SaveProblem(const std::string& path)
     if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
         !S_ISDIR(existing.st_mode))
         return std::string("not a regular file (the save replaces the file as a whole)");
-    OutputFile probe;
+    AtomicFile probe;
     if (!probe.Open(path))
         return probe.Error();
     probe.Discard();
     return std::nullopt;
 }
-} // namespace
 
-int RunBatch(const BatchOptions& o, const BatchEnvironment& env)
+// One run, phase by phase. Each phase that can end the run returns the exit
+// status it ends it with, nullopt to go on.
+class BatchRun
 {
-    if (!o.csvPath.empty() && SameFile(o.csvPath, o.input))
+public:
+    BatchRun(const BatchOptions& options, const BatchEnvironment& environment)
+        : o(options), env(environment)
     {
-        Say(env.err, "--csv " + Quoted(o.csvPath) + " would overwrite the universe file");
-        return 2;
-    }
-    if (!o.csvPath.empty() && !o.savePath.empty() && SameFile(o.csvPath, o.savePath))
-    {
-        Say(env.err, "--csv and --save name the same file " + Quoted(o.csvPath));
-        return 2;
     }
 
-    univers u;
-    const UniverseFileResult loaded = u.LoadUniverse(wxString(o.input.c_str(), *wxConvFileName));
-    if (!loaded.ok)
+    int Run()
     {
-        Say(env.err, "cannot read " + Quoted(o.input) + ": " + Narrow(loaded.error));
-        return 1;
+        if (const std::optional<int> status = CheckPaths())
+            return *status;
+        if (const std::optional<int> status = Load())
+            return *status;
+        if (const std::optional<int> status = OpenOutputs())
+            return *status;
+        if (const std::optional<int> status = Start())
+            return *status;
+        if (const std::optional<int> status = Steps())
+            return *status;
+        if (const std::optional<int> status = WriteOutputs())
+            return *status;
+        if (const std::optional<int> status = Report())
+            return *status;
+        return leftRange ? kFailed : 0;
     }
-    if (loaded.droppedBlocks > 0)
-        Say(env.err, "warning: " + Quoted(o.input) + ": " + std::to_string(loaded.droppedBlocks) +
-                         (loaded.droppedBlocks == 1 ? " body block was" : " body blocks were") +
-                         " dropped (a value did not convert or the file ended inside the block)");
-    if (loaded.bodies == 0)
-        Say(env.err, "warning: " + Quoted(o.input) + " holds no bodies");
+
+private:
+    // How the steps ended.
+    struct StepsEnd
+    {
+        enum class Kind
+        {
+            AllTaken,
+            LeftRange,   // the next step would have left the range of numbers
+            Interrupted, // by signal
+            CsvFailed,   // already said
+        };
+        Kind kind = Kind::AllTaken;
+        int signal = 0;
+    };
+
+    // Outputs that would overwrite the input or each other.
+    std::optional<int> CheckPaths() const
+    {
+        if (!o.csvPath.empty() && SameFile(o.csvPath, o.input))
+        {
+            Say(env.err, "--csv " + Quoted(o.csvPath) + " would overwrite the universe file");
+            return kConflictingPaths;
+        }
+        if (!o.csvPath.empty() && !o.savePath.empty() && SameFile(o.csvPath, o.savePath))
+        {
+            Say(env.err, "--csv and --save name the same file " + Quoted(o.csvPath));
+            return kConflictingPaths;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<int> Load()
+    {
+        const UniverseFileResult loaded = u.LoadUniverse(FileName(o.input));
+        if (!loaded.ok)
+        {
+            Say(env.err, "cannot read " + Quoted(o.input) + ": " + Narrow(loaded.error));
+            return kFailed;
+        }
+        if (loaded.droppedBlocks > 0)
+            Say(env.err,
+                "warning: " + Quoted(o.input) + ": " + std::to_string(loaded.droppedBlocks) +
+                    (loaded.droppedBlocks == 1 ? " body block was" : " body blocks were") +
+                    " dropped (a value did not convert or the file ended inside the block)");
+        if (loaded.bodies == 0)
+            Say(env.err, "warning: " + Quoted(o.input) + " holds no bodies");
+        return std::nullopt;
+    }
 
     // Both outputs are checked before the run, so that a long run is not
     // wasted on a path that cannot be written.
-    OutputFile csv;
-    if (!o.csvPath.empty() && !csv.Open(o.csvPath))
+    std::optional<int> OpenOutputs()
     {
-        Say(env.err, "cannot write --csv " + Quoted(o.csvPath) + ": " + csv.Error());
-        return 1;
-    }
-    if (!o.savePath.empty())
-        if (const std::optional<std::string> problem = SaveProblem(o.savePath))
+        if (!o.csvPath.empty() && !csv.Open(o.csvPath, AtomicFile::SpecialFiles::WriteInto))
         {
-            Say(env.err, "cannot write --save " + Quoted(o.savePath) + ": " + *problem);
-            return 1;
+            Say(env.err, "cannot write --csv " + Quoted(o.csvPath) + ": " + csv.Error());
+            return kFailed;
         }
-
-    const double dt = static_cast<double>(o.dt);
-    std::string rows;
-    const auto writeRows = [&](std::uint64_t step) {
-        rows = step == 0 ? CsvHeader() : std::string();
-        AppendCsvRows(&rows, step, static_cast<double>(step) * dt, u);
-        if (csv.Write(rows))
-            return true;
-        Say(env.err, "cannot write --csv " + Quoted(o.csvPath) + ": " + csv.Error() +
-                         " (an earlier file of that name is left as it was)");
-        return false;
-    };
-    if (!o.csvPath.empty() && !writeRows(0))
-        return 1;
-
-    ClosestApproach closest;
-    ConservedFigures start;
-    if (o.report)
-    {
-        start = Measure(u);
-        closest.Observe(u, 0);
+        if (o.savePath.empty())
+            return std::nullopt;
+        const std::optional<std::string> problem = SaveProblem(o.savePath);
+        if (!problem)
+            return std::nullopt;
+        Say(env.err, "cannot write --save " + Quoted(o.savePath) + ": " + *problem);
+        return kFailed;
     }
 
-    ProgressMeter meter(o.steps, ProgressMeter::Clock::now());
-    RangeGuard guard;
-    std::uint64_t stepsDone = 0;
-    bool leftRange = false;
-    for (std::uint64_t step = 1; step <= o.steps; ++step)
+    // Step 0: the CSV's first rows and the report's starting figures.
+    std::optional<int> Start()
     {
-        const int stopSignal = env.interrupted != nullptr ? env.interrupted->load() : 0;
-        if (stopSignal != 0)
+        if (!o.csvPath.empty() && !WriteRows(0))
+            return kFailed;
+        if (o.report)
         {
-            if (env.showProgress)
-                std::fputs(meter.Clear().c_str(), env.err);
-            Say(env.err, "interrupted after " + std::to_string(step - 1) + " of " +
+            start = Measure(u);
+            closest.Observe(u, 0);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<int> Steps()
+    {
+        const StepsEnd end = TakeStepsShowingProgress();
+        switch (end.kind)
+        {
+        case StepsEnd::Kind::Interrupted:
+            Say(env.err, "interrupted after " + std::to_string(stepsDone) + " of " +
                              std::to_string(o.steps) + " steps; nothing written");
-            return 128 + stopSignal;
-        }
-        if (!guard.Step(u, o.dt))
-        {
-            // u is the last finite state; the outputs end with it.
+            return kInterruptedBase + end.signal;
+        case StepsEnd::Kind::CsvFailed:
+            return kFailed;
+        case StepsEnd::Kind::LeftRange:
             leftRange = true;
+            Say(env.err, "step " + std::to_string(stepsDone + 1) +
+                             " would carry objects out of the range of numbers (the time step "
+                             "of " +
+                             wxString::FromCDouble(static_cast<double>(o.dt)).ToStdString() +
+                             " s is too large); stopped after step " + std::to_string(stepsDone) +
+                             ", which the outputs hold");
+            return std::nullopt;
+        case StepsEnd::Kind::AllTaken:
             break;
         }
-        stepsDone = step;
-        if (o.report)
-            closest.Observe(u, step);
-        if (!o.csvPath.empty() && step % o.every == 0 && !writeRows(step))
-        {
-            if (env.showProgress)
-                std::fputs(meter.Clear().c_str(), env.err);
-            return 1;
-        }
-        if (env.showProgress)
-        {
-            const std::string line = meter.Update(step, ProgressMeter::Clock::now());
-            if (!line.empty())
-            {
-                std::fputs(line.c_str(), env.err);
-                std::fflush(env.err);
-            }
-        }
+        return std::nullopt;
     }
-    if (env.showProgress)
-    {
-        std::fputs(meter.Clear().c_str(), env.err);
-        std::fflush(env.err);
-    }
-    if (leftRange)
-        Say(env.err, "step " + std::to_string(stepsDone + 1) +
-                         " would carry objects out of the range of numbers (the time step of " +
-                         wxString::FromCDouble(static_cast<double>(o.dt)).ToStdString() +
-                         " s is too large); stopped after step " + std::to_string(stepsDone) +
-                         ", which the outputs hold");
 
-    if (!o.csvPath.empty() && !csv.Commit())
+    // The progress line is wiped when this returns, before anything more is said.
+    StepsEnd TakeStepsShowingProgress()
+    {
+        ProgressLine progress(env.showProgress ? env.err : nullptr, o.steps);
+        return TakeSteps(progress);
+    }
+
+    StepsEnd TakeSteps(ProgressLine& progress)
+    {
+        RangeGuard guard;
+        for (std::uint64_t step = 1; step <= o.steps; ++step)
+        {
+            const int stopSignal = env.interrupted != nullptr ? env.interrupted->load() : 0;
+            if (stopSignal != 0)
+                return {StepsEnd::Kind::Interrupted, stopSignal};
+            // On refusal u is the last finite state; the outputs end with it.
+            if (!guard.Step(u, o.dt))
+                return {StepsEnd::Kind::LeftRange};
+            stepsDone = step;
+            if (o.report)
+                closest.Observe(u, step);
+            if (!o.csvPath.empty() && step % o.every == 0 && !WriteRows(step))
+                return {StepsEnd::Kind::CsvFailed};
+            progress.Update(step);
+        }
+        return {StepsEnd::Kind::AllTaken};
+    }
+
+    // Says why when the rows could not be written.
+    bool WriteRows(std::uint64_t step)
+    {
+        rows.clear();
+        if (step == 0)
+            rows = CsvHeader();
+        AppendCsvRows(&rows, step, static_cast<double>(step) * static_cast<double>(o.dt), u);
+        if (csv.Write(rows))
+            return true;
+        SayCsvFailed();
+        return false;
+    }
+
+    void SayCsvFailed() const
     {
         Say(env.err, "cannot write --csv " + Quoted(o.csvPath) + ": " + csv.Error() +
                          " (an earlier file of that name is left as it was)");
-        return 1;
     }
-    if (!o.savePath.empty())
+
+    std::optional<int> WriteOutputs()
     {
-        const UniverseFileResult saved =
-            u.SaveUniverse(wxString(o.savePath.c_str(), *wxConvFileName));
-        if (!saved.ok)
+        if (!o.csvPath.empty() && !csv.Commit())
         {
-            Say(env.err, "cannot write --save " + Quoted(o.savePath) + ": " + Narrow(saved.error) +
-                             " (an earlier file of that name is left as it was)");
-            return 1;
+            SayCsvFailed();
+            return kFailed;
         }
+        if (o.savePath.empty())
+            return std::nullopt;
+        const UniverseFileResult saved = u.SaveUniverse(FileName(o.savePath));
+        if (saved.ok)
+            return std::nullopt;
+        Say(env.err, "cannot write --save " + Quoted(o.savePath) + ": " + Narrow(saved.error) +
+                         " (an earlier file of that name is left as it was)");
+        return kFailed;
     }
-    if (o.report)
+
+    std::optional<int> Report() const
     {
+        if (!o.report)
+            return std::nullopt;
         RunSummary run;
         run.bodies = u.GetSystemNumber();
         run.steps = stepsDone;
         run.dt = o.dt;
         const std::string text = FormatReport(run, start, Measure(u), closest);
-        if (std::fputs(text.c_str(), env.out) < 0 || std::fflush(env.out) != 0)
-        {
-            Say(env.err, "cannot write the report to standard output");
-            return 1;
-        }
+        if (std::fputs(text.c_str(), env.out) >= 0 && std::fflush(env.out) == 0)
+            return std::nullopt;
+        Say(env.err, "cannot write the report to standard output");
+        return kFailed;
     }
-    return leftRange ? 1 : 0;
+
+    const BatchOptions& o;
+    const BatchEnvironment& env;
+    univers u;
+    AtomicFile csv;
+    std::string rows; // the rows of one step, reused
+    ConservedFigures start;
+    ClosestApproach closest;
+    std::uint64_t stepsDone = 0;
+    bool leftRange = false;
+};
+} // namespace
+
+int RunBatch(const BatchOptions& options, const BatchEnvironment& env)
+{
+    return BatchRun(options, env).Run();
 }

@@ -1,21 +1,17 @@
 #include "universeFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstddef>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include <wx/file.h>
 #include <wx/log.h>
 #include <wx/translation.h>
+
+#include "atomicFile.h"
 
 namespace universefile
 {
@@ -141,136 +137,18 @@ bool ReadColour(std::string_view raw, unsigned char* channel)
     return true;
 }
 
-// The system's reason for the call that just failed; fallback when it left no
-// error code (a short write, a piece refused on its way).
-wxString FailureReason(const char* fallback)
+// The system's reason for error code; fallback when there is no code (a
+// piece refused on its way).
+wxString ReasonOf(unsigned long code, const char* fallback)
 {
-    const unsigned long code = wxSysErrorCode();
     return code != 0 ? wxSysErrorMsgStr(code) : wxGetTranslation(fallback);
 }
 
-// Six letters or digits that make a temporary name unlikely to be taken.
-std::string RandomTag()
+// The system's reason for the call that just failed, as ReasonOf.
+wxString FailureReason(const char* fallback)
 {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 rng{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
-    std::string tag(6, ' ');
-    for (char& c : tag)
-        c = kChars[pick(rng)];
-    return tag;
+    return ReasonOf(wxSysErrorCode(), fallback);
 }
-
-// The new content of a save, written to a file of its own in the target's
-// folder and then renamed over the target. rename(2) swaps the name over in
-// one step, so a crash or kill at any moment leaves under the target's name
-// either the earlier file whole or the new one whole, never a mix or nothing
-// (a stray temporary file beside it is the worst left over). Until
-// RenameOver succeeds the destructor removes the temporary file again.
-// Every member keeps errno as the failing system call left it.
-class TempFile
-{
-public:
-    TempFile() = default;
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() { Discard(); }
-
-    // Creates ".<name>.<tag>.tmp" beside target with mode 0666 less the
-    // umask, never opening a file that is already there (O_EXCL).
-    bool Create(const std::string& target)
-    {
-        const std::size_t slash = target.rfind('/');
-        const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-        folder = dir.empty() ? "." : dir;
-        // Hidden from the file dialog, and short enough whatever the name's length.
-        const std::string stem = dir + "." + target.substr(dir.size(), 200) + ".";
-        for (int attempt = 0; attempt < 100; ++attempt)
-        {
-            const std::string candidate = stem + RandomTag() + ".tmp";
-            const int opened = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (opened >= 0)
-            {
-                fd = opened;
-                path = candidate;
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
-        }
-        return false; // errno is EEXIST
-    }
-
-    int Fd() const { return fd; }
-
-    // Writes all of bytes, going on after a signal or a partial write.
-    bool Write(const std::string& bytes)
-    {
-        const char* at = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0)
-        {
-            const ssize_t n = ::write(fd, at, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-            {
-                if (n == 0)
-                    errno = EIO; // a regular file that takes nothing will not take more
-                return false;
-            }
-            at += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-    // The data must be on the disk before the rename makes it the target:
-    // otherwise a power cut could leave the new name on an empty file.
-    // A late write error (full disk, quota) shows up here too.
-    bool SyncAndClose()
-    {
-        if (::fsync(fd) != 0)
-            return false;
-        const int f = fd;
-        fd = -1;
-        return ::close(f) == 0;
-    }
-
-    bool RenameOver(const std::string& target)
-    {
-        if (::rename(path.c_str(), target.c_str()) != 0)
-            return false;
-        path.clear();
-        // Makes the rename itself survive a power cut. The content is
-        // already in place and synced, so a failure here (some file systems
-        // refuse fsync on a folder) is not a failed save.
-        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0)
-        {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-        return true;
-    }
-
-private:
-    void Discard()
-    {
-        const int saved = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!path.empty())
-            ::unlink(path.c_str());
-        fd = -1;
-        path.clear();
-        errno = saved;
-    }
-
-    int fd = -1;
-    std::string path;   // the temporary file while it exists under its own name
-    std::string folder; // where target and temporary file live
-};
 
 // The whole content of filename, read in pieces until its end: a size asked
 // for up front is meaningless for a folder or a device.
@@ -389,59 +267,27 @@ UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename, 
     wxLogNull quiet;
 
     const wxScopedCharBuffer native = filename.fn_str();
-    std::string target(native.data(), native.length());
+    const std::string target(native.data(), native.length());
     if (target.empty())
     {
         result.error = wxSysErrorMsgStr(filename.empty() ? ENOENT : EILSEQ);
         return result;
     }
-    // Through a symbolic link, the file it leads to is the one replaced (the
-    // new content is renamed over it in its own folder), and the link stays.
-    // A link that leads nowhere is replaced like any other name.
-    struct stat named;
-    if (::lstat(target.c_str(), &named) == 0 && S_ISLNK(named.st_mode))
+    AtomicFile file;
+    if (!file.Open(target))
     {
-        if (char* real = ::realpath(target.c_str(), nullptr))
-        {
-            target = real;
-            std::free(real);
-        }
-    }
-    // A folder cannot be replaced by a file; say so before writing anything.
-    struct stat old;
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-    {
-        result.error = wxSysErrorMsgStr(EISDIR);
+        result.error = ReasonOf(static_cast<unsigned long>(file.ErrorCode()),
+                                "the file could not be created");
         return result;
     }
-
-    errno = 0;
-    TempFile temp;
-    if (!temp.Create(target))
-    {
-        result.error = FailureReason("the file could not be created");
-        return result;
-    }
-    // The new file was created 0666 less the umask; a file it replaces
-    // passes its own mode on.
-    if (exists && S_ISREG(old.st_mode) && ::fchmod(temp.Fd(), old.st_mode & 07777) != 0)
-    {
-        result.error = FailureReason("the file could not be created");
-        return result;
-    }
-
-    const Sink toFile = [&temp](const std::string& piece) {
-        errno = 0;
-        return temp.Write(piece);
-    };
+    const Sink toFile = [&file](const std::string& piece) { return file.Write(piece); };
     const Sink sink = filter ? Sink([&](const std::string& piece) { return filter(piece, toFile); })
                              : toFile;
-    errno = 0;
-    if (!Write(bodies, sink) || !temp.SyncAndClose() || !temp.RenameOver(target))
+    if (!Write(bodies, sink) || !file.Commit())
     {
-        result.error = FailureReason("the file could not be written completely");
-        return result; // temp's destructor removes the temporary file
+        result.error = ReasonOf(static_cast<unsigned long>(file.ErrorCode()),
+                                "the file could not be written completely");
+        return result; // file's destructor removes the temporary file
     }
     result.ok = true;
     result.bodies = static_cast<int>(bodies.GetCount());

@@ -101,9 +101,10 @@ using SinkFilter = std::function<bool(const std::string& piece, const Sink& file
 /// written; on any failure the earlier file is left as it was and the
 /// temporary file removed. A process killed mid-save leaves filename whole,
 /// old or new. A new file gets mode 0666 less the umask, an existing one
-/// keeps its mode. The toolkit's own log messages are suppressed; the result
-/// carries the reason. filter, when set, sees every piece on its way to the
-/// file.
+/// keeps its mode; a symbolic link stays and the file it leads to is
+/// replaced (see AtomicFile). The toolkit's own log messages are suppressed;
+/// the result carries the reason. filter, when set, sees every piece on its
+/// way to the file.
 UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename,
                             const SinkFilter& filter = SinkFilter());
 

@@ -1,0 +1,79 @@
+#ifndef PELASTRUM_ATOMICFILE_H
+#define PELASTRUM_ATOMICFILE_H
+
+// Replacing a file in one step: the new content goes to a hidden temporary
+// file in the target's folder, is synced to the disk and only then renamed
+// over the target. rename(2) swaps the name over at once, so a failure, a
+// kill or a power cut at any moment leaves under the target's name either
+// the earlier file whole or the new one whole, never a mix or nothing (a
+// stray temporary file beside it is the worst left over).
+
+#include <string>
+#include <string_view>
+
+/// The new content of one file, written through a temporary file
+/// ".<name>.<6 letters or digits>.tmp" beside the target and renamed over it
+/// on Commit. Use: Open, Write any number of times, Commit; any failure
+/// leaves the target as it was. Writes are buffered. Not copyable; the
+/// temporary file belongs to this object and is removed when the object
+/// goes uncommitted. Nothing changes the process's umask.
+class AtomicFile
+{
+public:
+    /// What Open does with a target that exists and is neither a regular file
+    /// nor a folder (a terminal, pipe or device).
+    enum class SpecialFiles
+    {
+        Replace,  ///< like any name: the new regular file is renamed over it
+        WriteInto ///< opened and written directly; nothing there to keep whole
+    };
+
+    AtomicFile() = default;
+    /// Removes the temporary file unless Commit succeeded.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    /// Creates the temporary file beside target (target is not touched). A
+    /// symbolic link is followed to the file it leads to, which is the one
+    /// replaced; the link stays (a link that leads nowhere is replaced like
+    /// any name). The new file gets the mode of an existing regular target,
+    /// else 0666 less the umask. False, with ErrorCode() set, when target is
+    /// empty, names a folder or the file cannot be created. Discards what an
+    /// earlier Open left uncommitted.
+    bool Open(const std::string& target, SpecialFiles special = SpecialFiles::Replace);
+    /// Appends bytes, handed to the system whenever the buffer fills. False
+    /// when nothing is open, or once a write has failed: ErrorCode() is then
+    /// set, the temporary file already gone and every later call fails too.
+    bool Write(std::string_view bytes);
+    /// Writes what is buffered, syncs it to the disk and renames the
+    /// temporary file over the target, then syncs the folder (that last sync
+    /// may fail unnoticed: some file systems refuse it, and the content is
+    /// in place already); a special file written into is only closed. False,
+    /// with ErrorCode() set, on failure: the temporary file is then removed
+    /// and the target left as it was.
+    bool Commit();
+    /// Removes the temporary file; the target is left as it was. Keeps errno.
+    void Discard();
+
+    /// errno of the first failure since Open, 0 when there was none.
+    int ErrorCode() const { return errorCode; }
+    /// The system's reason for that failure (strerror, in the user's
+    /// language); empty when there was none.
+    std::string Error() const;
+
+private:
+    bool Fail(int code);
+    bool CreateTemporary(const std::string& target);
+    bool Flush();
+
+    int fd = -1;           // the open file, between Open and Commit/Discard
+    std::string target;    // the name renamed over: the link's file, not the link
+    std::string temporary; // the temporary file while it exists; empty when written into
+    std::string folder;    // target's folder, synced after the rename
+    std::string buffer;    // bytes not yet handed to the system
+    int errorCode = 0;
+    bool failed = false;
+};
+
+#endif // PELASTRUM_ATOMICFILE_H

@@ -1,0 +1,166 @@
+// The conservation figures of --report: their sums over the bodies in-process,
+// and the tool's report of orbits whose figures are known in closed form.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "batch/batchSupport.h"
+#include "batch/childProcess.h"
+#include "batchReport.h"
+#include "support/fileSupport.h"
+#include "support/modelSupport.h"
+
+using batchtest::Body;
+using batchtest::ChildResult;
+using batchtest::Contains;
+using batchtest::ReportNumbers;
+using batchtest::RunTool;
+using batchtest::SaveTo;
+using testsupport::TempFolder;
+using testsupport::UniverseOf;
+
+namespace
+{
+// m^3 kg^-1 s^-2, written out on purpose: the report's formulas are checked
+// independently of the model's own constant.
+constexpr double kG = 6.67e-11;
+
+// Two bodies on a circular orbit about their centre of mass at the origin:
+// relative speed 1000 m/s, separation r = G (m1 + m2) / v^2 = 5.336e8 m. Every
+// value is exact in seven decimal digits, so the file holds it unrounded.
+constexpr double kCircleM1 = 6e24, kCircleM2 = 2e24, kCircleR = 5.336e8;
+univers CircularOrbit()
+{
+    return UniverseOf({Body(-1.334e8f, 0, 0, -250.0f, 6e24f), Body(4.002e8f, 0, 0, 750.0f, 2e24f)});
+}
+
+double RelativeError(double got, double expected)
+{
+    return std::fabs(got - expected) / std::fabs(expected);
+}
+} // namespace
+
+TEST(BatchFigures, SumsOverBodies)
+{
+    // K = 2*9/2 + 1*4/2 = 11; U = -G*2*1/5; p = (6, -2); L = 1*(3*(-2) - 4*0) = -6.
+    const univers u = UniverseOf({Body(0, 0, 3, 0, 2), Body(3, 4, 0, -2, 1)});
+    const ConservedFigures f = Measure(u);
+    EXPECT_DOUBLE_EQ(f.kinetic, 11.0);
+    EXPECT_DOUBLE_EQ(f.potential, -kG * 2.0 / 5.0);
+    EXPECT_DOUBLE_EQ(f.total, 11.0 - kG * 2.0 / 5.0);
+    EXPECT_DOUBLE_EQ(f.momentumX, 6.0);
+    EXPECT_DOUBLE_EQ(f.momentumY, -2.0);
+    EXPECT_DOUBLE_EQ(f.angularMomentum, -6.0);
+    EXPECT_EQ(f.nonFinite, 0);
+
+    const ConservedFigures none = Measure(univers());
+    EXPECT_EQ(none.total, 0.0);
+    EXPECT_EQ(none.nonFinite, 0);
+}
+
+TEST(BatchFigures, MasslessBodiesAreLeftOutAndNonFiniteOnesCounted)
+{
+    // A massless body sitting on a massive one: counted in nothing, and no 0/0.
+    const univers withProbe =
+        UniverseOf({Body(0, 0, 0, 0, 5e24f), Body(0, 0, 7, 7, 0), Body(1e7f, 0, 0, 0, 1e22f)});
+    const ConservedFigures f = Measure(withProbe);
+    EXPECT_DOUBLE_EQ(f.potential, -kG * double(5e24f) * double(1e22f) / 1e7);
+    EXPECT_EQ(f.kinetic, 0.0);
+    EXPECT_EQ(f.momentumX, 0.0);
+    EXPECT_EQ(f.nonFinite, 0);
+
+    const univers broken =
+        UniverseOf({Body(INFINITY, 0, 0, 0, 1), Body(0, 0, 0, NAN, 1), Body(5, 5, 1, 1, 1)});
+    EXPECT_EQ(Measure(broken).nonFinite, 2);
+}
+
+TEST(BatchFigures, ClosestApproachKeepsTheFirstStepOfTheMinimum)
+{
+    ClosestApproach c;
+    c.Observe(UniverseOf({Body(0, 0, 0, 0, 1)}), 0);
+    EXPECT_FALSE(c.Seen());
+
+    // Pair (1, 2) is the closest; it comes closer at step 2 and again as
+    // close at step 3, which must not replace step 2.
+    c.Observe(UniverseOf({Body(0, 0, 0, 0, 1), Body(100, 0, 0, 0, 1), Body(100, 30, 0, 0, 1)}), 1);
+    c.Observe(UniverseOf({Body(0, 0, 0, 0, 1), Body(100, 0, 0, 0, 1), Body(100, 4, 0, 0, 1)}), 2);
+    c.Observe(UniverseOf({Body(0, 0, 0, 0, 1), Body(100, 0, 0, 0, 1), Body(104, 0, 0, 0, 1)}), 3);
+    c.Observe(UniverseOf({Body(0, 0, 0, 0, 1), Body(100, 0, 0, 0, 1), Body(NAN, 0, 0, 0, 1)}), 4);
+    ASSERT_TRUE(c.Seen());
+    EXPECT_EQ(c.Distance(), 4.0);
+    EXPECT_EQ(c.First(), 1);
+    EXPECT_EQ(c.Second(), 2);
+    EXPECT_EQ(c.Step(), 2u);
+}
+
+TEST(BatchTool, ReportOfACircularOrbitMatchesTheFormulas)
+{
+    TempFolder dir;
+    const std::string input = SaveTo(CircularOrbit(), dir / "in.plm");
+    const ChildResult r = RunTool({input, "--steps", "100", "--report"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string& report = r.out;
+
+    // Circular orbit: K = G m1 m2 / 2r, U = -G m1 m2 / r, E = -G m1 m2 / 2r,
+    // L = mu r v, no momentum.
+    const double gmm = kG * kCircleM1 * kCircleM2;
+    const double mu = kCircleM1 * kCircleM2 / (kCircleM1 + kCircleM2);
+    const struct
+    {
+        const char* label;
+        double expected;
+    } figures[] = {
+        {"kinetic energy (J)", gmm / (2 * kCircleR)},
+        {"potential energy (J)", -gmm / kCircleR},
+        {"total energy (J)", -gmm / (2 * kCircleR)},
+        {"angular momentum (kg m^2/s)", mu * kCircleR * 1000.0},
+    };
+    for (const auto& f : figures)
+    {
+        const std::vector<double> v = ReportNumbers(report, f.label);
+        ASSERT_EQ(v.size(), 2u) << f.label;
+        EXPECT_LT(RelativeError(v[0], f.expected), 1e-6) << f.label << " at the start: " << v[0];
+        EXPECT_LT(RelativeError(v[1], f.expected), 1e-3) << f.label << " at the end: " << v[1];
+    }
+    for (const char* label : {"momentum x (kg m/s)", "momentum y (kg m/s)"})
+    {
+        const std::vector<double> v = ReportNumbers(report, label);
+        ASSERT_EQ(v.size(), 2u) << label;
+        EXPECT_LT(std::fabs(v[0]), 1e-9 * kCircleM1 * 250.0) << label;
+    }
+
+    // The drift lines agree with the start and end totals.
+    const std::vector<double> total = ReportNumbers(report, "total energy (J)");
+    const std::vector<double> drift = ReportNumbers(report, "energy drift (J)");
+    const std::vector<double> relative = ReportNumbers(report, "relative energy drift");
+    ASSERT_EQ(total.size(), 2u);
+    ASSERT_EQ(drift.size(), 1u);
+    ASSERT_EQ(relative.size(), 1u);
+    EXPECT_NEAR(drift[0], total[1] - total[0], 2e-8 * std::fabs(total[0]));
+    EXPECT_NEAR(relative[0], (total[1] - total[0]) / std::fabs(total[0]), 2e-8);
+    EXPECT_NE(relative[0], 0.0) << "100 steps of this integrator do change the energy";
+
+    EXPECT_EQ(ReportNumbers(report, "non-finite bodies"), (std::vector<double>{0, 0}));
+    EXPECT_TRUE(Contains(report, "2 bodies, 100 steps of 150 s, 15000 s simulated")) << report;
+}
+
+// A body that flies past another: the closest approach lies inside the run,
+// not at its start or end.
+TEST(BatchTool, ReportFindsTheClosestApproachDuringTheRun)
+{
+    TempFolder dir;
+    // 1 kg bodies barely pull: body 1 crosses x = 0 at step 100 (1e5 m per step).
+    const univers flyby =
+        UniverseOf({Body(0, 0, 0, 0, 1), Body(-1e7f, 1e6f, 1000, 0, 1), Body(5e8f, 5e8f, 0, 0, 0)});
+    const std::string input = SaveTo(flyby, dir / "in.plm");
+    const ChildResult r = RunTool({input, "--dt", "100", "--steps", "180", "--report"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<double> d = ReportNumbers(r.out, "minimum pair distance (m)");
+    ASSERT_FALSE(d.empty()) << r.out;
+    EXPECT_LT(RelativeError(d[0], 1e6), 1e-6) << r.out;
+    EXPECT_TRUE(Contains(r.out, "(bodies 0 and 1, step 100, 10000 s)")) << r.out;
+}

@@ -1,0 +1,311 @@
+// pelastrum-batch run as a child process: its CSV holds exactly the states
+// the model steps through in-process, its save reopens to the file's
+// precision, and neither depends on the user's locale.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/batchSupport.h"
+#include "batch/childProcess.h"
+#include "rangeGuard.h"
+#include "support/fileSupport.h"
+#include "support/localeSupport.h"
+#include "support/modelSupport.h"
+
+namespace fs = std::filesystem;
+
+using batchtest::Body;
+using batchtest::ChildResult;
+using batchtest::ChildSetup;
+using batchtest::Contains;
+using batchtest::CsvRow;
+using batchtest::EarthMoon;
+using batchtest::LoadFrom;
+using batchtest::OutputNames;
+using batchtest::ReadCsv;
+using batchtest::ReportNumbers;
+using batchtest::RunTool;
+using batchtest::SaveTo;
+using testsupport::Bits;
+using testsupport::ReadBytes;
+using testsupport::TempFolder;
+using testsupport::UniverseOf;
+using testsupport::WriteBytes;
+
+namespace
+{
+struct SteppingCase
+{
+    const char* name;
+    const char* dt;
+    int steps;
+    bool cloud; // five scattered bodies instead of Earth and Moon
+};
+
+void PrintTo(const SteppingCase& c, std::ostream* os)
+{
+    *os << c.name << " (--dt " << c.dt << ", " << c.steps << " steps)";
+}
+
+class BatchTrajectory : public ::testing::TestWithParam<SteppingCase>
+{
+};
+
+// The CSV holds exactly the states that UpdateTime gives in-process, read back
+// bit for bit, at every step; and time_s is step x dt.
+TEST_P(BatchTrajectory, MatchesUpdateTimeBitForBit)
+{
+    const SteppingCase& c = GetParam();
+    TempFolder dir;
+    const std::string input =
+        SaveTo(c.cloud ? testsupport::RandomCloud(5, 11) : EarthMoon(), dir / "in.plm");
+    const ChildResult r = RunTool(
+        {input, "--dt", c.dt, "--steps", std::to_string(c.steps), "--csv", dir / "out.csv"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "a run with stderr not a terminal is quiet";
+    EXPECT_EQ(r.out, "");
+
+    const std::vector<CsvRow> rows = ReadCsv(ReadBytes(dir / "out.csv"));
+    univers expected = LoadFrom(input);
+    const int n = expected.GetSystemNumber();
+    const float dt = std::strtof(c.dt, nullptr);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>((c.steps + 1) * n));
+    for (int step = 0; step <= c.steps; ++step)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const CsvRow& row = rows[static_cast<std::size_t>(step) * static_cast<std::size_t>(n) +
+                                     static_cast<std::size_t>(i)];
+            const systeme b = expected.GetSystem(i);
+            ASSERT_EQ(row.step, static_cast<std::uint64_t>(step));
+            ASSERT_EQ(row.object, i);
+            ASSERT_LE(std::fabs(row.time - step * static_cast<double>(dt)), 5e-9 * step * dt)
+                << "step " << step;
+            ASSERT_EQ(Bits(row.x), Bits(b.GetX())) << "step " << step << " body " << i;
+            ASSERT_EQ(Bits(row.y), Bits(b.GetY())) << "step " << step << " body " << i;
+            ASSERT_EQ(Bits(row.vx), Bits(b.GetVx())) << "step " << step << " body " << i;
+            ASSERT_EQ(Bits(row.vy), Bits(b.GetVy())) << "step " << step << " body " << i;
+        }
+        expected.UpdateTime(dt);
+    }
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Runs, BatchTrajectory,
+                         ::testing::Values(SteppingCase{"OneDefaultStep", "150", 1, false},
+                                           SteppingCase{"OneShortStep", "10", 1, false},
+                                           SteppingCase{"ManyFractionalSteps", "0.1", 40, false},
+                                           SteppingCase{"Cloud", "3600", 30, true}),
+                         [](const ::testing::TestParamInfo<SteppingCase>& run) {
+                             return std::string(run.param.name);
+                         });
+
+TEST(BatchTool, RowsEveryKStepsUpToTheEnd)
+{
+    TempFolder dir;
+    const std::string input = SaveTo(EarthMoon(), dir / "in.plm");
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::vector<std::uint64_t> steps;
+        double dt;
+    };
+    const Case cases[] = {
+        {{"--steps", "4"}, {0, 1, 2, 3, 4}, 150},
+        {{"--steps", "0"}, {0}, 150},
+        {{"--steps", "10", "--every", "3"}, {0, 3, 6, 9}, 150},
+        {{"--steps", "9", "--every", "3"}, {0, 3, 6, 9}, 150},
+        {{"--steps", "2", "--every", "5"}, {0}, 150},
+        {{"--until", "1000"}, {0, 1, 2, 3, 4, 5, 6, 7}, 150}, // ceil(6.67)
+        {{"--until", "900", "--every", "2"}, {0, 2, 4, 6}, 150},
+        {{"--dt", "0.7", "--until", "2.1"}, {0, 1, 2, 3}, 0.7},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = {input, "--csv", dir / "out.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::string where = ::testing::PrintToString(c.args);
+        const ChildResult r = RunTool(args, dir);
+        ASSERT_EQ(r.status, 0) << where << r.err;
+        const std::vector<CsvRow> rows = ReadCsv(ReadBytes(dir / "out.csv"));
+        ASSERT_EQ(rows.size(), 2 * c.steps.size()) << where;
+        for (std::size_t k = 0; k < rows.size(); ++k)
+        {
+            EXPECT_EQ(rows[k].step, c.steps[k / 2]) << where;
+            EXPECT_EQ(rows[k].object, static_cast<int>(k % 2)) << where;
+            const double time =
+                static_cast<double>(rows[k].step) * static_cast<double>(static_cast<float>(c.dt));
+            EXPECT_LE(std::fabs(rows[k].time - time), 5e-9 * time) << where;
+        }
+    }
+}
+
+TEST(BatchTool, CsvCanGoToStandardOutput)
+{
+    TempFolder dir;
+    const std::string input = SaveTo(EarthMoon(), dir / "in.plm");
+    const ChildResult r = RunTool({input, "--steps", "2", "--csv", "/dev/stdout"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadCsv(r.out).size(), 6u);
+}
+
+// Outputs named through symbolic links replace the files the links lead to,
+// which keep their modes; the links stay.
+TEST(BatchTool, OutputsThroughLinksReplaceTheirFilesAndKeepTheirModes)
+{
+    TempFolder dir;
+    const std::string input = SaveTo(EarthMoon(), dir / "in.plm");
+    struct Output
+    {
+        std::string file, link;
+        mode_t mode;
+    };
+    const Output csv{dir / "out.csv", dir / "csv-link", 0640};
+    const Output save{dir / "out.plm", dir / "save-link", 0604};
+    for (const Output& o : {csv, save})
+    {
+        WriteBytes(o.file, "earlier\n");
+        ASSERT_EQ(::chmod(o.file.c_str(), o.mode), 0);
+        fs::create_symlink(fs::path(o.file).filename(), o.link);
+    }
+    const ChildResult r =
+        RunTool({input, "--steps", "2", "--csv", csv.link, "--save", save.link}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    EXPECT_EQ(ReadCsv(ReadBytes(csv.file)).size(), 6u);
+    EXPECT_EQ(LoadFrom(save.file).GetSystemNumber(), 2);
+    for (const Output& o : {csv, save})
+    {
+        EXPECT_TRUE(fs::is_symlink(o.link)) << o.link;
+        EXPECT_EQ(fs::status(o.file).permissions(), static_cast<fs::perms>(o.mode)) << o.file;
+    }
+    EXPECT_EQ(OutputNames(dir),
+              (std::set<std::string>{"in.plm", "out.csv", "csv-link", "out.plm", "save-link"}));
+}
+
+// The final universe reopens equal to the in-memory result to the file's
+// seven significant digits (which is why a run continued from a saved file
+// is not bit-exact), colours and radii exactly.
+TEST(BatchTool, SaveReopensToSevenDigits)
+{
+    TempFolder dir;
+    const std::string input = SaveTo(testsupport::RandomCloud(6, 5), dir / "in.plm");
+    WriteBytes(dir / "out.plm", "earlier\n");
+    const ChildResult r =
+        RunTool({input, "--steps", "25", "--dt", "600", "--save", dir / "out.plm"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    univers expected = LoadFrom(input);
+    for (int s = 0; s < 25; ++s)
+        expected.UpdateTime(600.0f);
+    const univers saved = LoadFrom(dir / "out.plm");
+    ASSERT_EQ(saved.GetSystemNumber(), expected.GetSystemNumber());
+    for (int i = 0; i < saved.GetSystemNumber(); ++i)
+    {
+        const systeme a = saved.GetSystem(i), b = expected.GetSystem(i);
+        const std::pair<float, float> values[] = {{a.GetX(), b.GetX()},
+                                                  {a.GetY(), b.GetY()},
+                                                  {a.GetVx(), b.GetVx()},
+                                                  {a.GetVy(), b.GetVy()},
+                                                  {a.GetMass(), b.GetMass()}};
+        for (const auto& [got, want] : values)
+            EXPECT_TRUE(testsupport::SameToSevenDigits(want, got))
+                << "body " << i << ": " << got << " vs " << want;
+        EXPECT_EQ(a.GetRadius(), b.GetRadius());
+        EXPECT_EQ(a.GetRed(), b.GetRed());
+        EXPECT_EQ(a.GetGreen(), b.GetGreen());
+        EXPECT_EQ(a.GetBlue(), b.GetBlue());
+    }
+    EXPECT_EQ(OutputNames(dir), (std::set<std::string>{"in.plm", "out.plm"}));
+}
+
+// A body near the top of the float range moving outward: step 27 would carry
+// it to infinity. The run stops there, and every output ends with step 26.
+TEST(BatchTool, AStepOutOfRangeStopsWithTheLastFiniteState)
+{
+    TempFolder dir;
+    const std::string input = SaveTo(
+        UniverseOf({Body(0, 0, 0, 0, 1.0f), Body(3e38f, 0, 1e34f, 0, 1.0f)}), dir / "in.plm");
+    univers expected = LoadFrom(input);
+    for (int s = 0; s < 26; ++s)
+        expected.UpdateTime(150.0f);
+    ASSERT_TRUE(IsFinite(expected));
+    univers beyond = expected;
+    beyond.UpdateTime(150.0f);
+    ASSERT_FALSE(IsFinite(beyond)) << "the set-up must leave the range at step 27";
+
+    const ChildResult r = RunTool(
+        {input, "--steps", "100", "--csv", dir / "out.csv", "--save", dir / "out.plm", "--report"},
+        dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Contains(r.err, "step 27 would carry objects out of the range of numbers"))
+        << r.err;
+    EXPECT_TRUE(Contains(r.err, "stopped after step 26")) << r.err;
+
+    const std::vector<CsvRow> rows = ReadCsv(ReadBytes(dir / "out.csv"));
+    ASSERT_EQ(rows.size(), 2u * 27u) << "steps 0 to 26, two bodies each";
+    EXPECT_EQ(rows.back().step, 26u);
+    EXPECT_EQ(rows.back().x, expected.GetSystem(1).GetX());
+    EXPECT_EQ(ReadBytes(dir / "out.plm"), ReadBytes(SaveTo(expected, dir / "expected.plm")));
+    EXPECT_TRUE(Contains(r.out, "26 steps of 150 s")) << r.out;
+}
+
+TEST(BatchTool, DroppedBlocksAreCountedOnStandardError)
+{
+    TempFolder dir;
+    std::string text = ReadBytes(SaveTo(testsupport::RandomCloud(3, 2), dir / "in.plm"));
+    const std::size_t mass = text.find("Mass = ", text.find("Object 1"));
+    ASSERT_NE(mass, std::string::npos);
+    text.replace(mass, 7, "Mass = x"); // body 1 no longer converts
+    WriteBytes(dir / "in.plm", text);
+    const ChildResult r = RunTool({dir / "in.plm", "--steps", "1", "--csv", dir / "out.csv"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "warning: '" + dir / "in.plm" + "': 1 body block was dropped"))
+        << r.err;
+    EXPECT_EQ(ReadCsv(ReadBytes(dir / "out.csv")).size(), 4u); // two bodies, steps 0 and 1
+}
+
+// Under a German locale the save file takes ',' like the program's, while
+// the CSV and the report keep '.'.
+TEST(BatchTool, CsvAndReportIgnoreTheUsersLocale)
+{
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+    {
+        if (testsupport::LocaleRequired())
+            FAIL() << "the de_DE.UTF-8 locale is missing (run make deps)";
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    TempFolder dir;
+    const std::string input = SaveTo(EarthMoon(), dir / "in.plm");
+    ChildSetup german;
+    german.env = {{"LC_ALL", "de_DE.UTF-8"}};
+    const ChildResult r = RunTool({input, "--dt", "0.5", "--steps", "3", "--csv", dir / "out.csv",
+                                   "--save", dir / "out.plm", "--report"},
+                                  dir, german);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(ReadBytes(dir / "out.plm"), "Mass = 5,980000e+24 kg"))
+        << "the locale did not reach the tool";
+
+    const std::vector<CsvRow> rows = ReadCsv(ReadBytes(dir / "out.csv"));
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[2].time, 0.5);
+    const systeme moon = LoadFrom(input).GetSystem(1);
+    EXPECT_EQ(Bits(rows[1].y), Bits(moon.GetY()));
+    EXPECT_EQ(Bits(rows[1].vy), Bits(moon.GetVy()));
+    EXPECT_EQ(ReportNumbers(r.out, "kinetic energy (J)").size(), 2u) << r.out;
+    EXPECT_TRUE(Contains(r.out, "steps of 0.5 s")) << r.out;
+}
