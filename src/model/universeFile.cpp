@@ -55,7 +55,8 @@ std::vector<std::string_view> SplitLines(std::string_view bytes)
 }
 
 // One byte, one character (Latin-1): no byte sequence can fail to convert,
-// and character positions are byte positions, as other copies count them.
+// and character positions are byte positions, which is how the value
+// columns of the format are counted.
 wxString Latin1(std::string_view bytes)
 {
     std::wstring text(bytes.size(), L'\0');

@@ -23,8 +23,8 @@
 //   (empty line)
 //
 // Numbers are written with %e under the current numeric locale ('.' or ','
-// as separator); the reader accepts both separators under any locale. Other
-// copies of the program read and write the same bytes: keep them exactly.
+// as separator); the reader accepts both separators under any locale. Files
+// saved by users are read back by every later version: keep the bytes exactly.
 
 #include <functional>
 #include <string>
