@@ -51,7 +51,7 @@ bench: build
 	./$(BUILD)/bench/pelastrum_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
 
-.PHONY: package lint screenshot
+.PHONY: package lint format screenshot
 
 # The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
 # CPack from the build; its dependencies are computed by dpkg-shlibdeps.
@@ -59,9 +59,14 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 	@ls -1 $(BUILD)/pelastrum_*.deb
 
-# clang-tidy over every source file of the build; fails on any finding.
+# The formatting check and clang-tidy over every source file of the build;
+# fails on any finding.
 lint: configure
 	@bash tools/lint.sh $(BUILD)
+
+# Formats every C++ source as .clang-format says.
+format:
+	@bash tools/format.sh
 
 # docs/screenshot.png: the program under Xvfb, running for a few seconds.
 screenshot: build

@@ -46,22 +46,6 @@ bool IsLink(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// Whether name is a temporary file of the writer for target: ".<target>.<6
-// letters or digits>.tmp".
-bool IsTemporaryOf(const std::string& target, const std::string& name)
-{
-    const std::string head = "." + target + ".";
-    const std::string tail = ".tmp";
-    if (name.size() != head.size() + 6 + tail.size() || name.compare(0, head.size(), head) != 0 ||
-        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-        return false;
-    for (std::size_t i = head.size(); i < head.size() + 6; ++i)
-        if (!std::islower(static_cast<unsigned char>(name[i])) &&
-            !std::isdigit(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
-
 // Opens, writes and commits; empty when all went through, else the failing
 // step and the reason.
 std::string WriteWhole(const std::string& target, const std::string& bytes)
@@ -252,7 +236,7 @@ TEST(AtomicFile, CommitReplacesTheTargetInOneStep)
         const std::set<std::string> during = dir.Names();
         ASSERT_EQ(during.size(), 2u);
         for (const std::string& entry : during)
-            EXPECT_TRUE(entry == name || IsTemporaryOf(name.substr(0, 200), entry)) << entry;
+            EXPECT_TRUE(entry == name || testsupport::IsTemporaryOf(name.substr(0, 200), entry)) << entry;
 
         ASSERT_TRUE(f.Commit()) << f.Error();
         EXPECT_EQ(f.ErrorCode(), 0);

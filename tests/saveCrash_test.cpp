@@ -64,22 +64,6 @@ unsigned SeedFromEnvironment(const char* name)
     }
 }
 
-// Whether name is a save's temporary file for target: ".<target>.<6 letters
-// or digits>.tmp".
-bool IsTemporaryOf(const std::string& target, const std::string& name)
-{
-    const std::string head = "." + target + ".";
-    const std::string tail = ".tmp";
-    if (name.size() != head.size() + 6 + tail.size() || name.compare(0, head.size(), head) != 0 ||
-        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-        return false;
-    for (std::size_t i = head.size(); i < head.size() + 6; ++i)
-        if (!std::islower(static_cast<unsigned char>(name[i])) &&
-            !std::isdigit(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
-
 // Every tag the child announced before it died.
 std::string Drain(int pipeIn)
 {
@@ -179,7 +163,7 @@ TEST(CrashSafeSave, KillsAtRandomMomentsLeaveTheOldOrTheNewFileWhole)
             const std::string name = e.path().filename().string();
             if (name == "u.plm")
                 continue;
-            ASSERT_TRUE(IsTemporaryOf("u.plm", name)) << "unexpected file " << name;
+            ASSERT_TRUE(testsupport::IsTemporaryOf("u.plm", name)) << "unexpected file " << name;
             ++killedMidSave;
             fs::remove(e.path());
         }

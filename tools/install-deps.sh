@@ -22,7 +22,7 @@ all_packages=(pkg-config
               # the package test: cpack's dependency lookup and the validators
               dpkg-dev file desktop-file-utils appstream
               # make lint
-              clang-tidy
+              clang-tidy clang-format
               # the save-file fuzzer (make fuzz): clang and libFuzzer's runtime
               clang libclang-rt-14-dev)
 

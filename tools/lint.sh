@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs clang-tidy, with the checks of tools/clang-tidy.yaml, over every source
-# file of the project in the build tree's compile_commands.json (the project's
-# own headers are checked through them). Fails on any finding.
+# Checks that every source file is formatted as .clang-format says (make format
+# fixes that), then runs clang-tidy, with the checks of tools/clang-tidy.yaml,
+# over every source file of the project in the build tree's
+# compile_commands.json (the project's own headers are checked through them).
+# Fails on any finding.
 # Usage: tools/lint.sh [BUILD_DIR]   (configure the build first: make configure)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +13,12 @@ db=$build/compile_commands.json
 for tool in clang-tidy run-clang-tidy; do
   command -v "$tool" >/dev/null || { echo "lint: $tool is missing (apt-get install clang-tidy)" >&2; exit 1; }
 done
+
+command -v clang-format >/dev/null || { echo "lint: clang-format is missing (apt-get install clang-format)" >&2; exit 1; }
+if ! bash tools/format.sh --check; then
+  echo "lint: files differ from .clang-format (run make format)" >&2
+  exit 1
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 log=$(mktemp)

@@ -12,7 +12,7 @@ wxEND_EVENT_TABLE()
 
 view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxSize(600, 450), wxTAB_TRAVERSAL, "2DWindow"),
-      m_parent(parent)
+      owner(parent)
 {
     // settings starts with zoom 2e-6 px/m, vector zoom 0.05 px/(m/s), origin
     // 0, trails and read-out on, vectors off.
@@ -63,7 +63,7 @@ void view2DWindow::ClearCache()
 void view2DWindow::OnResize()
 {
     int w = 0, h = 0;
-    m_parent->GetClientSize(&w, &h);
+    owner->GetClientSize(&w, &h);
     SetSizeHints(w, h, w, h, -1, -1);
 }
 

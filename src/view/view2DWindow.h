@@ -45,10 +45,10 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
 
-    wxWindow* m_parent;      // the main window; its client size is ours (hides wxWindow::m_parent)
+    wxWindow* owner;           // the main window, whose client size is ours; not owned
     univers* m_univ = nullptr; // drawn and recorded; not owned
-    univArray univData;      // trace history, oldest first
-    ViewSettings settings;   // zoom, vector zoom, origin index, layer switches
+    univArray univData;        // trace history, oldest first
+    ViewSettings settings;     // zoom, vector zoom, origin index, layer switches
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,22 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         ADD_FAILURE() << "could not write " << path;
+}
+
+/// Whether name is the atomic writer's temporary file for the file named
+/// target: ".<target>.<6 lowercase letters or digits>.tmp".
+inline bool IsTemporaryOf(const std::string& target, const std::string& name)
+{
+    const std::string head = "." + target + ".";
+    const std::string tail = ".tmp";
+    if (name.size() != head.size() + 6 + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    for (std::size_t i = head.size(); i < head.size() + 6; ++i)
+        if (!std::islower(static_cast<unsigned char>(name[i])) &&
+            !std::isdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
 }
 
 /// A fresh folder of its own under the system's temporary folder, removed

@@ -1,0 +1,341 @@
+#include "pixelCanvas.h"
+
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/pen.h>
+#include <wx/rawbmp.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+using PixelFormat = wxNativePixelFormat;
+static_assert(PixelFormat::BitsPerPixel == 24, "three bytes per pixel expected");
+constexpr int kBytesPerPixel = 3;
+
+// First byte of pixel (x, y) of rows starting at base, stride bytes apart;
+// the pixel must lie in the area.
+unsigned char* PixelAt(unsigned char* base, int stride, int x, int y)
+{
+    return base + std::ptrdiff_t{y} * stride + std::ptrdiff_t{x} * kBytesPerPixel;
+}
+
+std::size_t Bytes(int pixels)
+{
+    return static_cast<std::size_t>(pixels) * kBytesPerPixel;
+}
+
+// Writes trail dots into a canvas's rows, as the sink of
+// PlaneMapping::ForEachDot. Local to this file, so that the compiler may
+// build the whole walk over every dot as one loop.
+class TrailDots
+{
+public:
+    TrailDots(unsigned char* pixels, int rowStride, int width, int height)
+        : base(pixels), stride(rowStride), w(width), h(height)
+    {
+    }
+
+    // The dot whose 5 x 5 box starts at (x, y), in the colour of b, body
+    // index of its snapshot.
+    void Dot(int x, int y, int index, const systeme& b)
+    {
+        const unsigned char* row = RowFor(index, b);
+        if (x >= 0 && y >= 0 && x <= w - kDot && y <= h - kDot)
+        {
+            // Wholly inside, the common case: five rows of fixed length.
+            std::memcpy(Pixel(x + 1, y), row, Bytes(3));
+            std::memcpy(Pixel(x, y + 1), row, Bytes(5));
+            std::memcpy(Pixel(x, y + 2), row, Bytes(5));
+            std::memcpy(Pixel(x, y + 3), row, Bytes(5));
+            std::memcpy(Pixel(x + 1, y + 4), row, Bytes(3));
+            return;
+        }
+        Clipped(x, y, row);
+    }
+
+private:
+    static constexpr int kDot = PlaneMapping::kDotSize;
+
+    // Five pixels of one colour in the bitmap's byte order, and the colour
+    // (0xRRGGBB) they were built for.
+    struct DotRow
+    {
+        std::uint32_t colour = 0xFFFFFFFFu; // no colour yet
+        std::array<unsigned char, static_cast<std::size_t>(kDot* kBytesPerPixel)> bytes{};
+    };
+
+    unsigned char* Pixel(int x, int y) { return PixelAt(base, stride, x, y); }
+
+    // The row of body index's colour. Rows are kept per body index, since a
+    // body keeps its colour from snapshot to snapshot; a colour that does
+    // differ is simply rebuilt.
+    const unsigned char* RowFor(int index, const systeme& b)
+    {
+        if (static_cast<std::size_t>(index) >= rows.size())
+            rows.resize(static_cast<std::size_t>(index) + 1);
+        DotRow& row = rows[static_cast<std::size_t>(index)];
+        const std::uint32_t colour =
+            (std::uint32_t{b.GetRed()} << 16) | (std::uint32_t{b.GetGreen()} << 8) | b.GetBlue();
+        if (row.colour != colour)
+        {
+            for (int k = 0; k < kDot; ++k)
+            {
+                row.bytes[k * kBytesPerPixel + PixelFormat::RED] = b.GetRed();
+                row.bytes[k * kBytesPerPixel + PixelFormat::GREEN] = b.GetGreen();
+                row.bytes[k * kBytesPerPixel + PixelFormat::BLUE] = b.GetBlue();
+            }
+            row.colour = colour;
+        }
+        return row.bytes.data();
+    }
+
+    // A dot partly outside the area: each row of its pattern clipped.
+    void Clipped(int x, int y, const unsigned char* row)
+    {
+        // Columns covered by each row of the pattern: 1-3, 0-4, 0-4, 0-4, 1-3.
+        static constexpr int first[kDot] = {1, 0, 0, 0, 1};
+        static constexpr int last[kDot] = {3, 4, 4, 4, 3};
+        for (int r = 0; r < kDot; ++r)
+        {
+            const int yy = y + r;
+            if (yy < 0 || yy >= h)
+                continue;
+            const int x0 = std::max(x + first[r], 0);
+            const int x1 = std::min(x + last[r], w - 1);
+            if (x0 > x1)
+                continue;
+            std::memcpy(Pixel(x0, yy), row, Bytes(x1 - x0 + 1));
+        }
+    }
+
+    unsigned char* base;      // first byte of the top row; not owned
+    int stride;               // bytes from one row to the next
+    int w, h;                 // px
+    std::vector<DotRow> rows; // dot rows by body index
+};
+
+// What DrawEllipse(0, 0, 2r, 2r) with a 1-pixel pen paints without
+// anti-aliasing, as runs of outline and fill pixels, row by row. Made by
+// letting the toolkit draw it once, so stamped bodies are its exact pixels.
+struct DiscMask
+{
+    struct Run
+    {
+        int y, x, length; // from the top-left corner of the outline box, px
+        bool outline;     // pen pixels, else brush pixels
+    };
+    bool ok = false;
+    std::vector<Run> runs;
+};
+
+// The toolkit's disc of radius r: black outline, red fill, on white, in a
+// (2r + 1)-pixel square.
+wxImage DrawnDisc(int r)
+{
+    const int size = 2 * r + 1;
+    wxBitmap bmp(size, size, 24);
+    {
+        wxMemoryDC dc(bmp);
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
+        dc.DrawRectangle(0, 0, size, size);
+        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(*wxRED, wxBRUSHSTYLE_SOLID));
+        dc.DrawEllipse(0, 0, 2 * r, 2 * r);
+    }
+    return bmp.ConvertToImage();
+}
+
+enum class Ink
+{
+    None,    // white: untouched
+    Outline, // black: pen
+    Fill,    // red: brush
+    Blended  // anything else: not a crisp disc
+};
+
+Ink InkAt(const wxImage& img, int x, int y)
+{
+    const unsigned char red = img.GetRed(x, y), g = img.GetGreen(x, y), b = img.GetBlue(x, y);
+    if (red == 255 && g == 255 && b == 255)
+        return Ink::None;
+    if (red == 0 && g == 0 && b == 0)
+        return Ink::Outline;
+    if (red == 255 && g == 0 && b == 0)
+        return Ink::Fill;
+    return Ink::Blended;
+}
+
+// Appends the outline and fill runs of row y of img. False when a pixel of
+// it is blended.
+bool AppendRuns(const wxImage& img, int y, std::vector<DiscMask::Run>& runs)
+{
+    const int size = img.GetWidth();
+    int x = 0;
+    while (x < size)
+    {
+        const Ink ink = InkAt(img, x, y);
+        if (ink == Ink::Blended)
+            return false;
+        int end = x + 1;
+        while (end < size && InkAt(img, end, y) == ink)
+            ++end;
+        if (ink != Ink::None)
+            runs.push_back(DiscMask::Run{y, x, end - x, ink == Ink::Outline});
+        x = end;
+    }
+    return true;
+}
+
+DiscMask MakeDiscMask(int r)
+{
+    DiscMask mask;
+    const wxImage img = DrawnDisc(r);
+    if (!img.IsOk())
+        return mask;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        if (!AppendRuns(img, y, mask.runs))
+            return DiscMask(); // do not stamp this radius
+    mask.ok = true;
+    return mask;
+}
+
+// The mask of radius r (3 to kMaxStampRadius), made on first use. Plain
+// data, so it may outlive the toolkit.
+const DiscMask& DiscMaskFor(int r)
+{
+    static std::vector<DiscMask> masks(PixelCanvas::kMaxStampRadius + 1);
+    static std::vector<bool> made(PixelCanvas::kMaxStampRadius + 1, false);
+    if (!made[static_cast<std::size_t>(r)])
+    {
+        masks[static_cast<std::size_t>(r)] = MakeDiscMask(r);
+        made[static_cast<std::size_t>(r)] = true;
+    }
+    return masks[static_cast<std::size_t>(r)];
+}
+
+// A polygon made of one span per row, [x0, x1] on row iy covering the pixel
+// squares x0 to x1 + 1 and iy to iy + 1: down the left edges, back up the
+// right ones.
+class RowSpanPolygon
+{
+public:
+    void Add(int x0, int x1, int iy)
+    {
+        left.emplace_back(x0, iy);
+        left.emplace_back(x0, iy + 1);
+        right.emplace_back(x1 + 1, iy);
+        right.emplace_back(x1 + 1, iy + 1);
+    }
+
+    // Fills the polygon in colour c with the pen already transparent.
+    void Fill(wxDC& dc, const wxColour& c)
+    {
+        if (left.empty())
+            return;
+        left.insert(left.end(), right.rbegin(), right.rend());
+        dc.SetBrush(wxBrush(c, wxBRUSHSTYLE_SOLID));
+        dc.DrawPolygon(static_cast<int>(left.size()), left.data());
+    }
+
+private:
+    std::vector<wxPoint> left, right;
+};
+} // namespace
+
+PixelCanvas::PixelCanvas(unsigned char* pixels, int rowStride, int width, int height)
+    : base(pixels), stride(rowStride), w(width), h(height)
+{
+}
+
+void PixelCanvas::FillWhite()
+{
+    for (int y = 0; y < h; ++y) // every channel 255
+        std::memset(PixelAt(base, stride, 0, y), 0xFF, Bytes(w));
+}
+
+void PixelCanvas::DrawTrails(const PlaneMapping& m, const univArray& history, int originIndex)
+{
+    TrailDots dots(base, stride, w, h);
+    m.ForEachDot(history, originIndex, dots);
+}
+
+bool PixelCanvas::StampDisc(int x, int y, int r, const systeme& b)
+{
+    const DiscMask& mask = DiscMaskFor(r);
+    if (!mask.ok)
+        return false;
+    const std::size_t length = Bytes(2 * r + 1);
+    if (fillRow.size() < length)
+    {
+        fillRow.resize(length);
+        blackRow.assign(length, 0); // black is zero in every channel order
+    }
+    for (std::size_t k = 0; k < length; k += kBytesPerPixel)
+    {
+        fillRow[k + PixelFormat::RED] = b.GetRed();
+        fillRow[k + PixelFormat::GREEN] = b.GetGreen();
+        fillRow[k + PixelFormat::BLUE] = b.GetBlue();
+    }
+    for (const DiscMask::Run& run : mask.runs)
+    {
+        const int yy = y + run.y;
+        if (yy < 0 || yy >= h)
+            continue;
+        const int first = std::max(x + run.x, 0);
+        const int last = std::min(x + run.x + run.length - 1, w - 1);
+        if (first > last)
+            continue;
+        std::memcpy(PixelAt(base, stride, first, yy),
+                    run.outline ? blackRow.data() : fillRow.data(), Bytes(last - first + 1));
+    }
+    return true;
+}
+
+void PixelCanvas::DrawLargeDisc(wxDC& dc, int w, int h, double X, double Y, double r,
+                                const wxColour& fill)
+{
+    const double outer = r + 0.5, inner = r - 0.5;
+    // Rows the disc covers, clamped to the area before any int conversion.
+    const double top = std::max(0.0, std::ceil(Y - outer));
+    const double bottom = std::min(static_cast<double>(h - 1), std::floor(Y + outer));
+    if (top > bottom)
+        return;
+    const double maxX = static_cast<double>(w - 1);
+    RowSpanPolygon outline, inside;
+    for (int iy = static_cast<int>(top); iy <= static_cast<int>(bottom); ++iy)
+    {
+        const double d = std::fabs(static_cast<double>(iy) - Y);
+        // Half-widths as sqrt((R - d)(R + d)): no cancellation for huge R.
+        const double ho = std::sqrt((outer - d) * (outer + d));
+        const double x0 = std::max(0.0, std::ceil(X - ho));
+        const double x1 = std::min(maxX, std::floor(X + ho));
+        if (x0 <= x1)
+            outline.Add(static_cast<int>(x0), static_cast<int>(x1), iy);
+        if (d >= inner)
+            continue;
+        const double hi = std::sqrt((inner - d) * (inner + d));
+        const double f0 = std::max(0.0, std::floor(X - hi) + 1.0);
+        const double f1 = std::min(maxX, std::ceil(X + hi) - 1.0);
+        if (f0 <= f1)
+            inside.Add(static_cast<int>(f0), static_cast<int>(f1), iy);
+    }
+    const wxPen oldPen = dc.GetPen();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    outline.Fill(dc, *wxBLACK);
+    inside.Fill(dc, fill);
+    dc.SetPen(oldPen);
+}

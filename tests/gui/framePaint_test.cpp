@@ -1,0 +1,504 @@
+// The frames the plane view paints: PaintFrame into a 600 x 450 memory
+// bitmap (what OnPaint does into the window's buffer), checked pixel by pixel
+// against the toolkit's own non-anti-aliased drawing.
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/colour.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/pen.h>
+
+#include <climits>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framePainter.h"
+#include "gui/framePaintSupport.h"
+#include "startingUniverse.h"
+#include "support/planeMappingCases.h"
+#include "univArray.h"
+
+using namespace painttest;
+using testsupport::kMappingCases;
+using testsupport::MappingCase;
+
+namespace
+{
+// ---------------------------------------------------------------------------
+// The plane mapping and the bodies
+
+TEST(ViewPaint, MapsWorldPositionsAndRadiiToPixels)
+{
+    for (const MappingCase& c : kMappingCases)
+    {
+        SCOPED_TRACE(c.what);
+        const univers u = UniverseOf({Body(c.ox, c.oy, 20, kBlue), Body(c.x, c.y, c.radius, kRed)});
+        ViewSettings s = NoInfo();
+        s.zoom = c.zoom;
+        const wxImage img = Render(&u, univArray(), s);
+        ExpectDisc(img, 300, 225, 3, kBlue); // the origin body, at the centre
+        ExpectDisc(img, c.px, c.py, c.r, kRed);
+    }
+}
+
+TEST(ViewPaint, LaterBodiesCoverEarlierOnes)
+{
+    const univers u = UniverseOf({Body(0, 0, 20, kBlue), Body(0, 0, 20, kRed)});
+    const wxImage img = Render(&u, univArray(), NoInfo());
+    ExpectDisc(img, 300, 225, 3, kRed);
+}
+
+// A white frame on which the toolkit's own calls draw without anti-aliasing,
+// to compare the stamped frame with.
+void ClearForReference(wxMemoryDC& dc)
+{
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, kW, kH);
+}
+
+// Every body painted as the toolkit's non-anti-aliased DrawEllipse(px - r,
+// -py - r, 2r, 2r) with a black 1-pixel pen and a brush of its colour would
+// paint it, in index order, around the origin body; zoom 1, so that world
+// metres are pixels.
+wxImage BodiesDrawnWithEllipses(const univers& u)
+{
+    wxBitmap bmp(kW, kH, 24);
+    {
+        wxMemoryDC dc(bmp);
+        ClearForReference(dc);
+        const systeme o = u.GetSystem(0);
+        const int cx = kW / 2, cy = kH / 2;
+        dc.SetDeviceOrigin(static_cast<int>(cx - o.GetX()), static_cast<int>(o.GetY() + cy));
+        dc.SetPen(wxPen(*wxBLACK, 1));
+        for (int i = 0; i < u.GetSystemNumber(); ++i)
+        {
+            const systeme b = u.GetSystem(i);
+            dc.SetBrush(wxBrush(wxColour(b.GetRed(), b.GetGreen(), b.GetBlue())));
+            int r = static_cast<int>(b.GetRadius());
+            if (r <= 3)
+                r = 3;
+            dc.DrawEllipse(static_cast<int>(b.GetX()) - r, -static_cast<int>(b.GetY()) - r, 2 * r,
+                           2 * r);
+        }
+    }
+    return bmp.ConvertToImage();
+}
+
+// The bodies must come out exactly as those ellipses, whether they are
+// stamped into the frame's pixels or drawn through the context: small and
+// medium discs (up to 128 px), discs cut by every edge, and large discs
+// among small ones, so that later bodies lie over earlier ones either way.
+TEST(ViewPaint, BodiesMatchDrawnEllipsesPixelForPixel)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> px(-340.0f, 340.0f), py(-260.0f, 260.0f);
+    std::uniform_real_distribution<float> small(0.0f, 40.0f), medium(40.0f, 129.0f),
+        large(129.0f, 400.0f);
+    std::uniform_int_distribution<int> channel(0, 254), pick(0, 9);
+    auto randomBody = [&](std::uniform_real_distribution<float>& radius) {
+        const Rgb c{static_cast<unsigned char>(channel(rng)),
+                    static_cast<unsigned char>(channel(rng)),
+                    static_cast<unsigned char>(channel(rng))};
+        return Body(px(rng), py(rng), radius(rng), c);
+    };
+    // Discs centred on each edge and on two corners (the device origin is
+    // (298, 222)), each cut in half or more, and discs ending 0 to 4 pixels
+    // short of an edge.
+    const float edges[][3] = {{301, 100, 3},  {301, -40, 60},  {-298, -100, 10}, {-298, 40, 90},
+                              {100, 222, 5},  {-60, 222, 70},  {-100, -227, 20}, {150, -227, 128},
+                              {301, 222, 30}, {-298, -227, 8}, {281, 0, 20},     {279, 60, 20},
+                              {-267, 0, 30},  {-20, 195, 25},  {40, -211, 12}};
+
+    struct Case
+    {
+        const char* what;
+        int largeEvery; // every so many random bodies is a large one; 0: none
+    };
+    for (const Case& c : {Case{"up to 128 px", 0}, Case{"large ones among them", 7}})
+    {
+        SCOPED_TRACE(c.what);
+        univers u;
+        u.AddSystem(Body(1.5f, -2.5f, 7.9f, kBlue)); // the origin body, off the world origin
+        for (int i = 1; i <= 150; ++i)
+            u.AddSystem(c.largeEvery && i % c.largeEvery == 0 ? randomBody(large)
+                        : pick(rng) < 7                       ? randomBody(small)
+                                                              : randomBody(medium));
+        for (const auto& e : edges)
+            u.AddSystem(Body(e[0], e[1], e[2], kGreen));
+        ViewSettings settings = NoInfo();
+        settings.zoom = 1.0f;
+        const wxImage painted = Render(&u, univArray(), settings);
+        EXPECT_EQ(DifferingPixels(painted, BodiesDrawnWithEllipses(u)), 0);
+        EXPECT_GT(MarkedOutsideReadout(painted), kW * kH / 2); // the discs are really there
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Trails
+
+// Each snapshot's dots are placed around its own origin body; with origin 1
+// the dots of body 1 all fall on the centre.
+TEST(ViewPaint, TrailDotsFollowEachSnapshotsOwnOriginBody)
+{
+    univArray history;
+    history.Add(UniverseOf({Body(0, 0, 20, kBlue), Body(4.22e7f, 0, 20, kRed)}));
+    history.Add(UniverseOf({Body(2e7f, 0, 20, kBlue), Body(2e7f, 4.22e7f, 20, kRed)}));
+    history.Add(
+        UniverseOf({Body(-2.025e7f, 1.025e7f, 20, kBlue), Body(-6.245e7f, 1.025e7f, 20, kRed)}));
+
+    struct Dot
+    {
+        int x, y;
+        Rgb c;
+    };
+    struct Case
+    {
+        int origin;
+        float zoom;
+        std::vector<Dot> dots;
+        int marked; // pixels not white
+    };
+    const Case cases[] = {
+        // Around body 0: body 1 at +84 px, then +84 px up, then -84 px.
+        {0, 2e-6f, {{300, 225, kBlue}, {384, 225, kRed}, {300, 141, kRed}, {216, 225, kRed}}, 84},
+        // Zoomed in, distances double before truncation: 168.8 px.
+        {0, 4e-6f, {{300, 225, kBlue}, {468, 225, kRed}, {300, 57, kRed}, {132, 225, kRed}}, 84},
+        // Around body 1: its dots collapse onto the centre, to within the
+        // pixel that truncation costs (the first at trunc(300 - 84.4) + 84),
+        // and body 0's are placed around it.
+        {1, 2e-6f, {{215, 225, kBlue}, {300, 309, kBlue}, {384, 225, kBlue}}, 3 * 21 + 26},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("origin " + std::to_string(c.origin) + " zoom " + std::to_string(c.zoom));
+        ViewSettings s = NoInfo();
+        s.systemOrigin = c.origin;
+        s.zoom = c.zoom;
+        const wxImage img = Render(nullptr, history, s);
+        for (const Dot& d : c.dots)
+            ExpectDot(img, d.x, d.y, d.c);
+        EXPECT_EQ(MarkedOutsideReadout(img), c.marked);
+        if (c.origin == 1)
+        {
+            EXPECT_EQ(RunThrough(img, 300, 225, false), std::make_pair(297, 302));
+            EXPECT_EQ(At(img, 300, 225), kRed);
+        }
+    }
+}
+
+TEST(ViewPaint, TrailsLieUnderTheBodiesAndCanBeSwitchedOff)
+{
+    univers u = UniverseOf({Body(0, 0, 20, kBlue), Body(4.22e7f, 0, 20, kRed)});
+    univArray history;
+    history.Add(u);
+    ViewSettings s = NoInfo();
+    const wxImage withTrace = Render(&u, history, s);
+    // The newest dots are hidden by the discs drawn over them.
+    ExpectDisc(withTrace, 300, 225, 3, kBlue);
+    ExpectDisc(withTrace, 384, 225, 3, kRed);
+    s.showTrace = false;
+    EXPECT_EQ(DifferingPixels(withTrace, Render(&u, history, s)), 0);
+
+    // An older dot away from the bodies shows only with the switch on.
+    history.Add(UniverseOf({Body(0, 0, 20, kBlue), Body(0, 4.22e7f, 20, kRed)}));
+    EXPECT_EQ(At(Render(&u, history, s), 300, 141), kWhite);
+    s.showTrace = true;
+    ExpectDot(Render(&u, history, s), 300, 141, kRed);
+}
+
+// The stamped dots must be exactly what DrawEllipse(px - 2, -py - 2, 4, 4)
+// with a 1-pixel pen and a brush of the body's colour draws without
+// anti-aliasing, around each snapshot's origin, in order, and clipped at
+// every edge of the area.
+TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> px(-306.0f, 306.0f), py(-231.0f, 231.0f);
+    std::uniform_real_distribution<float> originPos(-3.0f, 3.0f);
+    std::uniform_int_distribution<int> channel(0, 255);
+
+    univArray history;
+    for (int s = 0; s < 40; ++s)
+    {
+        univers u;
+        // The origin body moves a little from snapshot to snapshot, with
+        // fractions, so that each snapshot has its own device origin.
+        u.AddSystem(Body(originPos(rng), originPos(rng), 1, kBlue));
+        for (int i = 0; i < 60; ++i)
+        {
+            const Rgb c{static_cast<unsigned char>(channel(rng)),
+                        static_cast<unsigned char>(channel(rng)),
+                        static_cast<unsigned char>(channel(rng))};
+            u.AddSystem(Body(px(rng), py(rng), 1, c));
+        }
+        // A dot on every edge and corner, half outside.
+        const float edges[][2] = {{-300, 0},   {299, 0},    {0, 225},     {0, -224},
+                                  {-301, 226}, {300, -225}, {-302, -226}, {301, 227}};
+        for (const auto& e : edges)
+            u.AddSystem(Body(e[0], e[1], 1, kGreen));
+        history.Add(u);
+    }
+
+    ViewSettings settings = NoInfo();
+    settings.zoom = 1.0f; // world metres are pixels
+    const wxImage stamped = Render(nullptr, history, settings);
+
+    wxBitmap bmp(kW, kH, 24);
+    {
+        wxMemoryDC dc(bmp);
+        ClearForReference(dc);
+        const float zoom = settings.zoom;
+        const int cx = kW / 2, cy = kH / 2;
+        for (std::size_t s = 0; s < history.GetCount(); ++s)
+        {
+            const univers& u = history[s];
+            const systeme o = u.GetSystem(0);
+            dc.SetDeviceOrigin(static_cast<int>(cx - o.GetX() * zoom),
+                               static_cast<int>(o.GetY() * zoom + cy));
+            for (int i = 0; i < u.GetSystemNumber(); ++i)
+            {
+                const systeme b = u.GetSystem(i);
+                const wxColour c(b.GetRed(), b.GetGreen(), b.GetBlue());
+                dc.SetBrush(wxBrush(c));
+                dc.SetPen(wxPen(c, 1));
+                dc.DrawEllipse(static_cast<int>(b.GetX() * zoom) - 2,
+                               -static_cast<int>(b.GetY() * zoom) - 2, 4, 4);
+            }
+        }
+    }
+    const wxImage drawn = bmp.ConvertToImage();
+    EXPECT_EQ(DifferingPixels(stamped, drawn), 0);
+    EXPECT_GT(MarkedOutsideReadout(stamped), 30000); // the dots are really there
+    int onEdges = 0;
+    for (int x = 0; x < kW; ++x)
+        onEdges += (At(stamped, x, 0) != kWhite) + (At(stamped, x, kH - 1) != kWhite);
+    for (int y = 0; y < kH; ++y)
+        onEdges += (At(stamped, 0, y) != kWhite) + (At(stamped, kW - 1, y) != kWhite);
+    EXPECT_GT(onEdges, 100);
+}
+
+// ---------------------------------------------------------------------------
+// The read-out
+
+TEST(ViewPaint, EmptyUniverseShowsWhiteAndTheReadoutOnly)
+{
+    const univers empty;
+    const wxImage img = Render(&empty, univArray(), ViewSettings());
+    EXPECT_EQ(MarkedOutsideReadout(img), 0);
+    const ReadoutInk ink = InkOf(img);
+    EXPECT_GT(ink.line1, 20);
+    EXPECT_GT(ink.line2, 20);
+    EXPECT_EQ(ink.elsewhere, 0);
+    EXPECT_GE(ink.leftmost, 450);
+    EXPECT_LT(ink.leftmost, 460);
+}
+
+// The first line shows the origin index, the second the time: each changes
+// with its own value only.
+TEST(ViewPaint, ReadoutLinesShowOriginAndTime)
+{
+    const univers atZero = UniverseOf({}, 0.0f);
+    const univers later = UniverseOf({}, 150.0f);
+    ViewSettings s;
+    const wxImage base = Render(&atZero, univArray(), s);
+    const wxImage timeMoved = Render(&later, univArray(), s);
+    s.systemOrigin = 3;
+    const wxImage originMoved = Render(&atZero, univArray(), s);
+
+    auto differing = [](const wxImage& a, const wxImage& b, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kW; ++x)
+                n += At(a, x, y) != At(b, x, y);
+        return n;
+    };
+    EXPECT_EQ(differing(base, timeMoved, 0, 425), 0);
+    EXPECT_GT(differing(base, timeMoved, 425, 450), 0);
+    EXPECT_GT(differing(base, originMoved, 400, 425), 0);
+    EXPECT_EQ(differing(base, originMoved, 425, 450), 0);
+    // Without its switch there is no read-out at all.
+    ViewSettings off;
+    off.showInfo = false;
+    const wxImage none = Render(&atZero, univArray(), off);
+    EXPECT_EQ(InkOf(none).line1 + InkOf(none).line2, 0);
+}
+
+// The area to draw is given apart from the context: a buffer larger than the
+// window must not move the centre or the read-out toward the lower right.
+TEST(ViewPaint, LargerBufferKeepsCentreAndReadoutInTheArea)
+{
+    const univers u = UniverseOf({Body(0, 0, 20, kBlue)});
+    const wxImage img = Render(&u, univArray(), ViewSettings(), wxSize(kW, kH), wxSize(800, 600));
+    ExpectDisc(img, 300, 225, 3, kBlue);
+    const ReadoutInk ink = InkOf(img);
+    EXPECT_GT(ink.line1, 20);
+    EXPECT_GT(ink.line2, 20);
+    // Beyond the area (below y = 450, right of x = 600) nothing is drawn.
+    int touched = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if ((x >= kW || y >= kH) && At(img, x, y) != (Rgb{128, 128, 128}))
+                ++touched;
+    EXPECT_EQ(touched, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Velocity vectors
+
+TEST(ViewPaint, VelocityVectorsOnlyUnderTheirSwitch)
+{
+    struct Case
+    {
+        float vx, vy;   // m/s
+        int onX, onY;   // a pixel on the line
+        int offX, offY; // a pixel just past its end
+    };
+    const Case cases[] = {
+        {2000, 0, 350, 225, 402, 225}, // 0.05 px per m/s: 100 px to the right
+        {0, 2000, 300, 150, 300, 123}, // up
+        {-1e38f, 0, 5, 225, 5, 224},   // far beyond the area: clipped at the edge
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.vx) + ", " + std::to_string(c.vy));
+        const univers u = UniverseOf({Body(0, 0, 20, kBlue, c.vx, c.vy)});
+        ViewSettings s = NoInfo();
+        EXPECT_EQ(At(Render(&u, univArray(), s), c.onX, c.onY), kWhite);
+        s.showVectors = true;
+        const wxImage img = Render(&u, univArray(), s);
+        EXPECT_EQ(At(img, c.onX, c.onY), kBlack);
+        EXPECT_EQ(At(img, c.offX, c.offY), kWhite);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Origin indices, positions and sizes the mapping cannot take as they are
+
+// An origin index that names no body: that universe or snapshot draws
+// nothing, and painting reads nothing outside the tables.
+TEST(ViewPaint, OriginIndexOutsideTheTableDrawsNothingForThatState)
+{
+    univers u;
+    AddStartingBodies(u);
+    univArray history;
+    for (int i = 0; i < 3; ++i)
+    {
+        u.UpdateTime(150.0f);
+        history.Add(u);
+    }
+    for (int origin : {-1, 6, 1000, INT_MIN, INT_MAX})
+    {
+        SCOPED_TRACE(origin);
+        ViewSettings s;
+        s.systemOrigin = origin;
+        const wxImage img = Render(&u, history, s);
+        EXPECT_EQ(MarkedOutsideReadout(img), 0);
+        EXPECT_GT(InkOf(img).line1, 0); // the index is still shown
+    }
+
+    // Snapshots from before bodies were removed: origin 4 names a body of the
+    // universe but not of the snapshots, which then draw nothing.
+    u.Clear();
+    AddStartingBodies(u);
+    univArray small;
+    small.Add(UniverseOf({Body(0, 0, 20, kBlue), Body(4.22e7f, 0, 20, kRed)}));
+    small.Add(UniverseOf({Body(0, 0, 20, kBlue), Body(0, 4.22e7f, 20, kRed)}));
+    ViewSettings s = NoInfo();
+    s.systemOrigin = 4;
+    const wxImage withSmall = Render(&u, small, s);
+    EXPECT_EQ(DifferingPixels(withSmall, Render(&u, univArray(), s)), 0);
+    const systeme origin = u.GetSystem(4);
+    ExpectDisc(withSmall, 300, 225, 3, Rgb{origin.GetRed(), origin.GetGreen(), origin.GetBlue()});
+}
+
+// Positions far beyond the int range of pixels, or not finite, are skipped
+// (dots and bodies alike) instead of being converted.
+TEST(ViewPaint, NonFiniteAndFarPositionsAreSkipped)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float far[][2] = {
+        {1e30f, 0},      {0, -1e30f}, {-1e30f, 1e30f}, {inf, 0},      {0, -inf},
+        {nan, 0},        {0, nan},    {1.2e15f, 0},    {0, -1.2e15f}, // 2.4e9 px
+        {-3e38f, 3e38f},
+    };
+    const univers alone = UniverseOf({Body(0, 0, 20, kBlue)});
+    univArray aloneHistory;
+    aloneHistory.Add(alone);
+    const wxImage expected = Render(&alone, aloneHistory, ViewSettings());
+    for (const auto& p : far)
+    {
+        SCOPED_TRACE(std::to_string(p[0]) + ", " + std::to_string(p[1]));
+        const univers u = UniverseOf({Body(0, 0, 20, kBlue), Body(p[0], p[1], 20, kRed)});
+        univArray history;
+        history.Add(u);
+        history.Add(u);
+        EXPECT_EQ(DifferingPixels(Render(&u, history, ViewSettings()), expected), 0);
+    }
+    // A non-finite origin body puts everything out of reach.
+    const univers lost = UniverseOf({Body(nan, 0, 20, kBlue), Body(0, 0, 20, kRed)});
+    univArray lostHistory;
+    lostHistory.Add(lost);
+    EXPECT_EQ(MarkedOutsideReadout(Render(&lost, lostHistory, NoInfo())), 0);
+}
+
+// Discs whose radius or position is far beyond the int range of pixels:
+// whatever part of them is in the area is drawn, with its outline.
+TEST(ViewPaint, HugeDiscsAreClippedToTheArea)
+{
+    // 2^-10 px per m, so that the sizes below are exact powers of two.
+    const float zoom = 1.0f / 1024.0f;
+    const float r30 = 1099511627776.0f;  // 2^40 m: 2^30 px
+    const float r35 = 35184372088832.0f; // 2^45 m: 2^35 px, beyond int
+    struct Case
+    {
+        const char* what;
+        float x, y, radius;
+        // three pixels across the rim: outside, on the outline, inside
+        int outX, outY, rimX, rimY, inX, inY;
+    };
+    const Case cases[] = {
+        {"rim at x 300 from the right", r30, 0, r30, 299, 50, 300, 50, 301, 50},
+        {"rim at x 300 from the left", -r30, 0, r30, 301, 400, 300, 400, 299, 400},
+        {"rim at y 225 from above", 0, r30, r30, 50, 226, 50, 225, 50, 224},
+        {"radius beyond int, rim at x 300", r35, 0, r35, 299, 10, 300, 10, 301, 10},
+        {"radius beyond int, rim at y 225 from below", 0, -r35, r35, 550, 224, 550, 225, 550, 226},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const univers u = UniverseOf({Body(0, 0, 0, kBlue), Body(c.x, c.y, c.radius, kRed)});
+        ViewSettings s = NoInfo();
+        s.zoom = zoom;
+        const wxImage img = Render(&u, univArray(), s);
+        EXPECT_EQ(At(img, c.outX, c.outY), kWhite);
+        EXPECT_EQ(At(img, c.rimX, c.rimY), kBlack);
+        EXPECT_EQ(At(img, c.inX, c.inY), kRed);
+    }
+
+    ViewSettings s = NoInfo();
+    s.zoom = zoom;
+    // Centred on the view and larger than it: the whole area is its fill.
+    const univers covering = UniverseOf({Body(0, 0, r35, kRed)});
+    const wxImage full = Render(&covering, univArray(), s);
+    for (int y = 0; y < kH; y += 7)
+        for (int x = 0; x < kW; x += 7)
+            ASSERT_EQ(At(full, x, y), kRed) << x << ", " << y;
+    // Its outline box holds the whole area, but the area lies outside the
+    // disc, beyond the rim's curve: nothing.
+    const univers beside =
+        UniverseOf({Body(0, 0, 0, kBlue), Body(0.75f * r35, 0.75f * r35, r35, kRed)});
+    const univers alone = UniverseOf({Body(0, 0, 0, kBlue)});
+    EXPECT_EQ(DifferingPixels(Render(&beside, univArray(), s), Render(&alone, univArray(), s)), 0);
+}
+} // namespace
