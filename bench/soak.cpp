@@ -46,7 +46,7 @@ public:
 };
 
 constexpr float kTimeStep = pelastrum::kDefaultTimeStep; // s per tick
-constexpr int kPaintEvery = 100;        // ticks between painted frames
+constexpr int kPaintEvery = 100;                         // ticks between painted frames
 constexpr std::size_t kFullHistory = pelastrum::kHistoryCap;
 constexpr long kAllowedGrowthKiB = 1024; // after the history is full
 
@@ -84,8 +84,8 @@ struct Result
     long rssFullKiB = -1;    // resident when the history first became full
     long rssMaxAfterKiB = 0; // largest resident sample after that
     long rssEndKiB = 0;
-    long peakKiB = 0;        // the process's peak so far (VmHWM)
-    long nonFinite = 0;      // values found non-finite, summed over the ticks checked
+    long peakKiB = 0;   // the process's peak so far (VmHWM)
+    long nonFinite = 0; // values found non-finite, summed over the ticks checked
     long firstBadTick = -1;
 };
 

@@ -64,7 +64,8 @@ std::size_t BlockStarts(std::string_view bytes)
         if (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r')
             continue;
         const std::string_view line = bytes.substr(begin, i - begin);
-        if (line.find("Object") != std::string_view::npos && line.find("//") == std::string_view::npos)
+        if (line.find("Object") != std::string_view::npos &&
+            line.find("//") == std::string_view::npos)
             ++starts;
         begin = i + 1;
     }
@@ -80,7 +81,7 @@ void CheckRead(const universefile::Parsed& read, std::string_view bytes)
     for (std::size_t i = 0; i < bodies.GetCount(); ++i)
     {
         const systeme& b = bodies[i];
-        const float values[] = {b.GetX(),  b.GetY(),   b.GetVx(),   b.GetVy(),
+        const float values[] = {b.GetX(),   b.GetY(),   b.GetVx(),   b.GetVy(),
                                 b.GetOVx(), b.GetOVy(), b.GetMass(), b.GetRadius()};
         for (float v : values)
             if (!std::isfinite(v))
@@ -149,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const universefile::Parsed comma = universefile::Parse(bytes);
     CheckRead(comma, bytes);
 
-    if (comma.droppedBlocks != point.droppedBlocks || comma.bodies.GetCount() != point.bodies.GetCount())
+    if (comma.droppedBlocks != point.droppedBlocks ||
+        comma.bodies.GetCount() != point.bodies.GetCount())
         Broken("the locale changed which blocks were read");
     for (std::size_t i = 0; i < point.bodies.GetCount(); ++i)
         if (!SameBody(point.bodies[i], comma.bodies[i]))

@@ -236,7 +236,8 @@ TEST(AtomicFile, CommitReplacesTheTargetInOneStep)
         const std::set<std::string> during = dir.Names();
         ASSERT_EQ(during.size(), 2u);
         for (const std::string& entry : during)
-            EXPECT_TRUE(entry == name || testsupport::IsTemporaryOf(name.substr(0, 200), entry)) << entry;
+            EXPECT_TRUE(entry == name || testsupport::IsTemporaryOf(name.substr(0, 200), entry))
+                << entry;
 
         ASSERT_TRUE(f.Commit()) << f.Error();
         EXPECT_EQ(f.ErrorCode(), 0);

@@ -123,8 +123,8 @@ TEST(CrashSafeSave, KillsAtRandomMomentsLeaveTheOldOrTheNewFileWhole)
         const auto started = std::chrono::steady_clock::now();
         ASSERT_EQ(::read(fds[0], &tagsSeen[1], 1), 1) << "the child's first save did not end";
         const auto oneSave = std::chrono::steady_clock::now() - started;
-        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(
-            oneSave * phase(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(oneSave * phase(rng)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -168,7 +168,8 @@ TEST(CrashSafeSave, KillsAtRandomMomentsLeaveTheOldOrTheNewFileWhole)
             fs::remove(e.path());
         }
     }
-    std::printf("%d of 100 kills fell inside a save, %d after its rename\n", killedMidSave, foundNew);
+    std::printf("%d of 100 kills fell inside a save, %d after its rename\n", killedMidSave,
+                foundNew);
     // The kills did hit saves under way. (Kills after a rename are fewer and
     // depend on how long the folder's sync takes, so they are only counted.)
     EXPECT_GT(killedMidSave, 0);

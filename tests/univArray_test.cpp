@@ -64,4 +64,3 @@ TEST(ViewHistoryArray, BehavesLikeAnOrderedSequence)
     }
     EXPECT_GT(longest, 100u);
 }
-

@@ -75,8 +75,8 @@ TEST(Univers, RemoveSystemRenumbersAndIgnoresBadIndices)
         std::vector<float> left;
     };
     const Case cases[] = {
-        {-1, {10, 11, 12}}, {3, {10, 11, 12}},  {-2147483647 - 1, {10, 11, 12}},
-        {0, {11, 12}},      {1, {10, 12}},      {2, {10, 11}},
+        {-1, {10, 11, 12}}, {3, {10, 11, 12}}, {-2147483647 - 1, {10, 11, 12}},
+        {0, {11, 12}},      {1, {10, 12}},     {2, {10, 11}},
     };
     for (const Case& c : cases)
     {

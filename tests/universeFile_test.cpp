@@ -144,22 +144,23 @@ private:
 
 TEST(UniverseFileWrite, WritesTheExactBytes)
 {
-    EXPECT_EQ(universefile::Format(systemeTab()), kHeader0) << "an empty universe is the header alone";
+    EXPECT_EQ(universefile::Format(systemeTab()), kHeader0)
+        << "an empty universe is the header alone";
 
     // Signs, small exponents, the seventh digit and colours on a second body.
     const systeme moon = Body(-3100, 1.5e-3, 1.6675013, -0.0, 7.35e22, 1.738e6, 255, 128, 1);
-    EXPECT_EQ(universefile::Format(Table({kEarth, moon})),
-              Edit(kHeader1, "are 1", "are 2") + kEarthBlock +
-                  "Object 1\n"
-                  "Mass = 7.350000e+22 kg\n"
-                  "Radius = 1.738000e+06 m\n"
-                  "X = -3.100000e+03 m\n"
-                  "Y = 1.500000e-03 m\n"
-                  "VX = 1.667501e+00 m/s\n"
-                  "VY = -0.000000e+00 m/s\n"
-                  "R = 255\n"
-                  "G = 128\n"
-                  "B = 1\n\n");
+    EXPECT_EQ(universefile::Format(Table({kEarth, moon})), Edit(kHeader1, "are 1", "are 2") +
+                                                               kEarthBlock +
+                                                               "Object 1\n"
+                                                               "Mass = 7.350000e+22 kg\n"
+                                                               "Radius = 1.738000e+06 m\n"
+                                                               "X = -3.100000e+03 m\n"
+                                                               "Y = 1.500000e-03 m\n"
+                                                               "VX = 1.667501e+00 m/s\n"
+                                                               "VY = -0.000000e+00 m/s\n"
+                                                               "R = 255\n"
+                                                               "G = 128\n"
+                                                               "B = 1\n\n");
 }
 
 TEST(UniverseFileWrite, StopsAtTheFirstRefusedPiece)
@@ -169,7 +170,8 @@ TEST(UniverseFileWrite, StopsAtTheFirstRefusedPiece)
     for (int refuse = 1; refuse <= pieces; ++refuse)
     {
         int offered = 0;
-        const bool ok = universefile::Write(two, [&](const std::string&) { return ++offered != refuse; });
+        const bool ok =
+            universefile::Write(two, [&](const std::string&) { return ++offered != refuse; });
         EXPECT_FALSE(ok) << "piece " << refuse;
         EXPECT_EQ(offered, refuse) << "nothing may be offered after a refused piece";
     }
@@ -203,8 +205,8 @@ TEST(UniverseFileWrite, RoundTripKeepsSevenSignificantDigits)
     // Seven digits read back print as the same seven digits.
     EXPECT_EQ(universefile::Format(back.bodies), text);
 
-    const universefile::Parsed one = universefile::Parse(
-        universefile::Format(Table({Body(0, 0, 1.6675013, 0, 1, 1)})));
+    const universefile::Parsed one =
+        universefile::Parse(universefile::Format(Table({Body(0, 0, 1.6675013, 0, 1, 1)})));
     ASSERT_EQ(one.bodies.GetCount(), 1u);
     EXPECT_EQ(testsupport::Bits(one.bodies[0].GetVx()), testsupport::Bits(1.667501f));
 }
@@ -230,24 +232,41 @@ TEST(UniverseFileRead, Cases)
         {"CR LF line ends", WithLineEnds(earth, "\r\n"), {kEarth}, 0},
         {"CR line ends", WithLineEnds(earth, "\r"), {kEarth}, 0},
         {"last line without a line end", Edit(earth, "B = 255\n\n", "B = 255"), {kEarth}, 0},
-        {"blocks numbered 5 and 9 load as 0 and 1", Block(1, 5) + Block(2, 9),
-         {BlockBody(1), BlockBody(2)}, 0},
-        {"colour keeps its low 8 bits", Edit(Block(1), "R = 7", "R = 300"),
-         {Body(3, 4, 5, 6, 1, 2, 44, 8, 9)}, 0},
-        {"spaces after = are skipped", Edit(Block(1), "Mass = 1", "Mass =    1"), {BlockBody(1)}, 0},
+        {"blocks numbered 5 and 9 load as 0 and 1",
+         Block(1, 5) + Block(2, 9),
+         {BlockBody(1), BlockBody(2)},
+         0},
+        {"colour keeps its low 8 bits",
+         Edit(Block(1), "R = 7", "R = 300"),
+         {Body(3, 4, 5, 6, 1, 2, 44, 8, 9)},
+         0},
+        {"spaces after = are skipped",
+         Edit(Block(1), "Mass = 1", "Mass =    1"),
+         {BlockBody(1)},
+         0},
         {"Mass=1.0 kg reads .0", Edit(Block(1), "Mass = 1 kg", "Mass=1.0 kg"), {BlockBody(0)}, 0},
-        {"no unit: the number runs to the line's end", Edit(Block(1), "X = 3 m", "X = 3"),
-         {BlockBody(1)}, 0},
-        {"largest float", Edit(Block(1), "X = 3 m", "X = 3.4028235e38 m"),
-         {Body(FLT_MAX, 4, 5, 6, 1, 2, 7, 8, 9)}, 0},
-        {"a value line of any length", Edit(Block(1), "Mass = ", "Mass = " + std::string(100000, ' ')),
-         {BlockBody(1)}, 0},
+        {"no unit: the number runs to the line's end",
+         Edit(Block(1), "X = 3 m", "X = 3"),
+         {BlockBody(1)},
+         0},
+        {"largest float",
+         Edit(Block(1), "X = 3 m", "X = 3.4028235e38 m"),
+         {Body(FLT_MAX, 4, 5, 6, 1, 2, 7, 8, 9)},
+         0},
+        {"a value line of any length",
+         Edit(Block(1), "Mass = ", "Mass = " + std::string(100000, ' ')),
+         {BlockBody(1)},
+         0},
         {"lines of any length and bytes that are not text around blocks",
-         longLine + "\n\xff\xfe\x80\x01\n\x80// Object\xff\n" + Block(1), {BlockBody(1)}, 0},
+         longLine + "\n\xff\xfe\x80\x01\n\x80// Object\xff\n" + Block(1),
+         {BlockBody(1)},
+         0},
 
         // Dropped blocks: a value that does not convert as a whole.
-        {"space after a colour", Block(1) + Edit(Block(2), "B = 9", "B = 9 ") + Block(3),
-         {BlockBody(1), BlockBody(3)}, 1},
+        {"space after a colour",
+         Block(1) + Edit(Block(2), "B = 9", "B = 9 ") + Block(3),
+         {BlockBody(1), BlockBody(3)},
+         1},
         {"space before the unit", Edit(Block(1), "Mass = 1 kg", "Mass = 1  kg"), {}, 1},
         {"missing unit leaves it in the number", Edit(Block(1), "VX = 5 m/s", "VX = 5 m"), {}, 1},
         {"no = in the line", Edit(Block(1), "Mass = 1", "Mass 1"), {}, 1},
@@ -257,13 +276,19 @@ TEST(UniverseFileRead, Cases)
         {"a NUL ends no value early", Edit(Block(1), "Y = 4", std::string("Y = 4\0", 6)), {}, 1},
 
         // Dropped blocks: short blocks and a file that ends inside one.
-        {"file ends inside the last block", Block(1) + Edit(Block(2), "B = 9\n\n", ""),
-         {BlockBody(1)}, 1},
+        {"file ends inside the last block",
+         Block(1) + Edit(Block(2), "B = 9\n\n", ""),
+         {BlockBody(1)},
+         1},
         {"file ends right after Object", Block(1) + "Object 1", {BlockBody(1)}, 1},
-        {"short by one: the empty line is its ninth", Edit(Block(1), "G = 8\n", "") + Block(2),
-         {BlockBody(2)}, 1},
+        {"short by one: the empty line is its ninth",
+         Edit(Block(1), "G = 8\n", "") + Block(2),
+         {BlockBody(2)},
+         1},
         {"short by two: the next block is lost with it",
-         Edit(Block(1), "R = 7\nG = 8\n", "") + Block(2) + Block(3), {BlockBody(3)}, 1},
+         Edit(Block(1), "R = 7\nG = 8\n", "") + Block(2) + Block(3),
+         {BlockBody(3)},
+         1},
     };
     for (const Case& c : cases)
     {
@@ -277,9 +302,9 @@ TEST(UniverseFileRead, Cases)
 TEST(UniverseFileRead, NonFiniteValueDropsOnlyItsBlock)
 {
     const char* const badLines[][2] = {
-        {"Mass = 1 kg", "Mass = 1e39 kg"},     {"Radius = 2 m", "Radius = inf m"},
-        {"X = 3 m", "X = nan m"},              {"Y = 4 m", "Y = 3.40282357e38 m"},
-        {"VX = 5 m/s", "VX = -1e300 m/s"},     {"VY = 6 m/s", "VY = -inf m/s"},
+        {"Mass = 1 kg", "Mass = 1e39 kg"}, {"Radius = 2 m", "Radius = inf m"},
+        {"X = 3 m", "X = nan m"},          {"Y = 4 m", "Y = 3.40282357e38 m"},
+        {"VX = 5 m/s", "VX = -1e300 m/s"}, {"VY = 6 m/s", "VY = -inf m/s"},
     };
     for (const auto& bad : badLines)
     {
@@ -328,7 +353,8 @@ TEST(UniverseFileRead, ABadByteInOneBlockSparesItsNeighbours)
             const universefile::Parsed got = universefile::Parse(bad);
             const std::size_t count = got.bodies.GetCount();
             ASSERT_TRUE(count == 2 || count == 3) << "byte " << int(byte) << " at " << at;
-            ASSERT_EQ(FirstDifference(got.bodies[0], saved[0]), "") << "byte " << int(byte) << " at " << at;
+            ASSERT_EQ(FirstDifference(got.bodies[0], saved[0]), "")
+                << "byte " << int(byte) << " at " << at;
             ASSERT_EQ(FirstDifference(got.bodies[count - 1], saved[2]), "")
                 << "byte " << int(byte) << " at " << at;
         }
@@ -374,7 +400,8 @@ TEST_P(NumericLocale, ReadsBothSeparators)
         EXPECT_EQ(got.droppedBlocks, 0);
     }
     // Mass=1.0 kg reads .0 (or ,0) under either locale: a mass of 0.
-    const universefile::Parsed zero = universefile::Parse(Edit(Block(1), "Mass = 1 kg", "Mass=1.0 kg"));
+    const universefile::Parsed zero =
+        universefile::Parse(Edit(Block(1), "Mass = 1 kg", "Mass=1.0 kg"));
     EXPECT_EQ(TableDifference(zero.bodies, {BlockBody(0)}), "");
 }
 
@@ -406,7 +433,6 @@ INSTANTIATE_TEST_SUITE_P(Separators, NumericLocale, ::testing::Values(false, tru
 class UniverseFiles : public ::testing::Test
 {
 protected:
-
     wxString Path(const fs::path& p) const { return wxString(p.string()); }
 
     // Names in the test folder: a save leaves no temporary file behind.
@@ -652,9 +678,8 @@ TEST_F(UniverseFiles, FailedSaveLeavesTheEarlierFileWhole)
     }
     // The same path with every piece let through does replace the file.
     const UniverseFileResult r = universefile::SaveFile(
-        two, Path(file), [](const std::string& bytes, const universefile::Sink& toFile) {
-            return toFile(bytes);
-        });
+        two, Path(file),
+        [](const std::string& bytes, const universefile::Sink& toFile) { return toFile(bytes); });
     EXPECT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.bodies, 2);
     EXPECT_EQ(ReadBytes(file), universefile::Format(two));

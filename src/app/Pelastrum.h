@@ -116,14 +116,14 @@ private:
     void ShowClockState();
 
     std::unique_ptr<univers> m_universe;
-    RangeGuard rangeGuard;           // refuses a step that leaves the range of numbers
+    RangeGuard rangeGuard; // refuses a step that leaves the range of numbers
     std::unique_ptr<wxTimer> m_timer;
-    wxBoxSizer* sizerTop = nullptr;  // owned by the frame through SetSizer
-    view2DWindow* view2D = nullptr;  // child window
+    wxBoxSizer* sizerTop = nullptr; // owned by the frame through SetSizer
+    view2DWindow* view2D = nullptr; // child window
     bool m_running = false;
     long m_interval = pelastrum::kClockPeriodMs; // ms between ticks
-    float deltat = pelastrum::kDefaultTimeStep;   // simulated s per tick
-    FileDialogRunner runFileDialog;  // Open and Save ask for their file through this
+    float deltat = pelastrum::kDefaultTimeStep;  // simulated s per tick
+    FileDialogRunner runFileDialog;              // Open and Save ask for their file through this
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -42,8 +42,7 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
         {
             // Nothing was replaced: universe, trails, origin and status stay.
             // A file of unreadable objects was opened; its message says so whole.
-            const bool opened =
-                result.refusal == UniverseFileResult::Refusal::NothingReadable;
+            const bool opened = result.refusal == UniverseFileResult::Refusal::NothingReadable;
             wxMessageBox(opened ? result.error
                                 : WithReason(wxString::Format(_("Cannot open the file %s"), path),
                                              result.error),
@@ -77,9 +76,9 @@ void MyFrame::OnSave(wxCommandEvent& /*event*/)
         // made by adding the extension.
         bool write = true;
         if (path != chosen && wxFileExists(path))
-            write = wxMessageBox(wxString::Format(_("%s already exists.\nDo you want to replace it?"),
-                                                  path),
-                                 "Save", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+            write = wxMessageBox(
+                        wxString::Format(_("%s already exists.\nDo you want to replace it?"), path),
+                        "Save", wxYES_NO | wxICON_QUESTION, this) == wxYES;
         if (write)
         {
             const UniverseFileResult result = m_universe->SaveUniverse(path);

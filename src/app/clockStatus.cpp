@@ -15,8 +15,7 @@ struct Unit
 
 // units from the smallest up; the value is shown in the largest unit in
 // which it is at least least, in the first unit when it is in none.
-template <std::size_t N>
-wxString InLargestUnit(double value, const Unit (&units)[N], double least)
+template <std::size_t N> wxString InLargestUnit(double value, const Unit (&units)[N], double least)
 {
     const Unit* chosen = &units[0];
     for (const Unit& u : units)
@@ -43,6 +42,6 @@ wxString ClockStatusText(bool running, float step, float zoom)
 {
     const wxString separator = wxString::FromUTF8(" \xC2\xB7 "); // a middle dot between spaces
     return (running ? _("Running") : _("Paused")) + separator + _("step") + " " +
-           FormatTimeStep(static_cast<double>(step)) + separator + "1 px = " +
-           FormatLength(1.0 / static_cast<double>(zoom));
+           FormatTimeStep(static_cast<double>(step)) + separator +
+           "1 px = " + FormatLength(1.0 / static_cast<double>(zoom));
 }

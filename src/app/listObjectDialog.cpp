@@ -56,8 +56,8 @@ listObjectDialog::listObjectDialog(wxWindow* parent, const univers* universe)
     : wxDialog(parent, wxID_ANY, "List object(s)", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE)
 {
-    const wxString msg = wxString::Format(_("In the current Universe\nThere are %d Object(s) : \n\n"),
-                                          universe->GetSystemNumber());
+    const wxString msg = wxString::Format(
+        _("In the current Universe\nThere are %d Object(s) : \n\n"), universe->GetSystemNumber());
     wxBoxSizer* sizerTop = new wxBoxSizer(wxVERTICAL);
     sizerTop->Add(Text(this, msg), 0, wxALIGN_CENTER | wxALL, 5);
 
@@ -68,8 +68,8 @@ listObjectDialog::listObjectDialog(wxWindow* parent, const univers* universe)
     // they fit on the display. Past that, a list that draws only its visible
     // entries takes over: one control per text would take seconds to build
     // for a thousand bodies.
-    wxScrolledWindow* area = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                                  wxVSCROLL);
+    wxScrolledWindow* area =
+        new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
     wxBoxSizer* entries = new wxBoxSizer(wxVERTICAL);
     area->SetSizer(entries);
     const int count = universe->GetSystemNumber();

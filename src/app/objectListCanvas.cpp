@@ -36,8 +36,8 @@ objectListCanvas::objectListCanvas(wxWindow* parent, const std::vector<systeme>&
     const int parametersHeight = 4 * lineHeight; // three lines and the closing line break
     const int titleRow = titleHeight + 2 * kBorder + 2 * kBorder;
     entryHeight = titleRow + parametersHeight + 2 * kBorder;
-    width = std::max(parametersWidth + 2 * kBorder,
-                     swatch.x + titleWidth + 4 * kBorder + 2 * kBorder);
+    width =
+        std::max(parametersWidth + 2 * kBorder, swatch.x + titleWidth + 4 * kBorder + 2 * kBorder);
 
     SetBackgroundColour(parent->GetBackgroundColour());
     SetVirtualSize(width, entryHeight * GetEntryCount());

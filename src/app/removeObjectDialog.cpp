@@ -15,8 +15,9 @@ removeObjectDialog::removeObjectDialog(wxWindow* parent, univers* universe)
                wxDEFAULT_DIALOG_STYLE),
       univ(universe)
 {
-    const wxString msg = wxString::Format(
-        _("You can remove %d Object(s) :\n( Click on checkbox or cancel)\n"), univ->GetSystemNumber());
+    const wxString msg =
+        wxString::Format(_("You can remove %d Object(s) :\n( Click on checkbox or cancel)\n"),
+                         univ->GetSystemNumber());
 
     wxBoxSizer* sizerTop = new wxBoxSizer(wxVERTICAL);
     sizerTop->Add(new wxStaticText(this, 5999, msg, wxDefaultPosition, wxDefaultSize, 0), 0,

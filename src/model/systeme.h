@@ -13,13 +13,13 @@ public:
     /// The old velocity starts equal to the velocity.
     systeme(float x, float y, float vx, float vy, float mass, float radius);
 
-    float GetX() const { return cx; }          ///< x position, m
-    float GetY() const { return cy; }          ///< y position, m
-    float GetVx() const { return cvx; }        ///< x velocity, m/s
-    float GetVy() const { return cvy; }        ///< y velocity, m/s
-    float GetOVx() const { return covx; }      ///< x velocity before the last SetVx, m/s
-    float GetOVy() const { return covy; }      ///< y velocity before the last SetVy, m/s
-    float GetMass() const { return cmass; }    ///< mass, kg
+    float GetX() const { return cx; }           ///< x position, m
+    float GetY() const { return cy; }           ///< y position, m
+    float GetVx() const { return cvx; }         ///< x velocity, m/s
+    float GetVy() const { return cvy; }         ///< y velocity, m/s
+    float GetOVx() const { return covx; }       ///< x velocity before the last SetVx, m/s
+    float GetOVy() const { return covy; }       ///< y velocity before the last SetVy, m/s
+    float GetMass() const { return cmass; }     ///< mass, kg
     float GetRadius() const { return cradius; } ///< radius, m (drawn and saved only)
 
     void SetX(float x) { cx = x; } ///< x position, m; velocities untouched

@@ -178,8 +178,8 @@ bool Write(const systemeTab& bodies, const Sink& sink)
     const int count = static_cast<int>(bodies.GetCount());
     if (!sink(Bytes(wxGetTranslation("// Pelastrum save file\n"))) ||
         !sink(Bytes(wxGetTranslation("// Saved under Macintosh operating system\n"))) ||
-        !sink(Bytes(wxString::Format(wxGetTranslation("// There are %d Objects in this Universe\n\n"),
-                                     count))))
+        !sink(Bytes(wxString::Format(
+            wxGetTranslation("// There are %d Objects in this Universe\n\n"), count))))
         return false;
     for (int i = 0; i < count; ++i)
     {
@@ -219,7 +219,8 @@ Parsed Parse(std::string_view bytes)
     while (next < lines.size())
     {
         const std::string_view line = lines[next++];
-        if (line.find("Object") == std::string_view::npos || line.find("//") != std::string_view::npos)
+        if (line.find("Object") == std::string_view::npos ||
+            line.find("//") != std::string_view::npos)
             continue;
         if (lines.size() - next < kValueLines)
         {
@@ -260,7 +261,8 @@ UniverseFileResult::Refusal RefusalOf(const Parsed& parsed)
     return UniverseFileResult::Refusal::None;
 }
 
-UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename, const SinkFilter& filter)
+UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename,
+                            const SinkFilter& filter)
 {
     UniverseFileResult result;
     // The toolkit logs (and in the program shows) every failed file call; the
@@ -277,13 +279,13 @@ UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename, 
     AtomicFile file;
     if (!file.Open(target))
     {
-        result.error = ReasonOf(static_cast<unsigned long>(file.ErrorCode()),
-                                "the file could not be created");
+        result.error =
+            ReasonOf(static_cast<unsigned long>(file.ErrorCode()), "the file could not be created");
         return result;
     }
     const Sink toFile = [&file](const std::string& piece) { return file.Write(piece); };
-    const Sink sink = filter ? Sink([&](const std::string& piece) { return filter(piece, toFile); })
-                             : toFile;
+    const Sink sink =
+        filter ? Sink([&](const std::string& piece) { return filter(piece, toFile); }) : toFile;
     if (!Write(bodies, sink) || !file.Commit())
     {
         result.error = ReasonOf(static_cast<unsigned long>(file.ErrorCode()),

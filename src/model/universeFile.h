@@ -45,11 +45,11 @@ struct UniverseFileResult
         NothingReadable, ///< blocks start, but every one of them was dropped
     };
 
-    bool ok = false;        ///< true when the file was read / written completely
-    int bodies = 0;         ///< bodies read (load) or written (save)
-    int droppedBlocks = 0;  ///< blocks left out on reading: a value did not convert or was not
-                            ///< finite as a float, or the file ended inside the block
-    wxString error;         ///< the reason, one sentence, when ok is false
+    bool ok = false;       ///< true when the file was read / written completely
+    int bodies = 0;        ///< bodies read (load) or written (save)
+    int droppedBlocks = 0; ///< blocks left out on reading: a value did not convert or was not
+                           ///< finite as a float, or the file ended inside the block
+    wxString error;        ///< the reason, one sentence, when ok is false
     Refusal refusal = Refusal::None; ///< set when a readable file was refused
 };
 
@@ -71,9 +71,9 @@ std::string Format(const systemeTab& bodies);
 /// follows "Object") and the blocks left out.
 struct Parsed
 {
-    systemeTab bodies;     ///< owned by the result
-    int droppedBlocks = 0; ///< blocks with a value that did not convert or was not
-                           ///< finite as a float, plus a block cut short by the end
+    systemeTab bodies;        ///< owned by the result
+    int droppedBlocks = 0;    ///< blocks with a value that did not convert or was not
+                              ///< finite as a float, plus a block cut short by the end
     bool headerFirst = false; ///< the first line, without its end, is the save
                               ///< file's first line byte for byte
 };

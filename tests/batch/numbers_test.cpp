@@ -24,11 +24,13 @@ using testsupport::UniverseOf;
 
 TEST(BatchNumbers, NineDigitsAsTheCLocalePrintsThem)
 {
+    // clang-format off
     const double values[] = {0.0,         -0.0,         1.0,       150.0,
                              5.98e24,     -3.1e3,       1.6675013, 1e-45,
                              123456789.0, 1234567890.0, 0.1f,      3.4028234663852886e38,
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};
+    // clang-format on
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     for (const double v : values)
     {

@@ -75,7 +75,6 @@ protected:
             return path.empty() ? wxID_CANCEL : wxID_OK;
         });
     }
-
 };
 
 TEST_F(FileCommandTest, CancelledOpenStillPausesAndClearsTheTrails)
@@ -114,8 +113,8 @@ TEST_F(FileCommandTest, OpenOfAnUnreadableFileKeepsEverythingAndSaysWhy)
     for (const wxString& bad : {Path("missing.plm"), dir})
     {
         Choose(ID_OPEN, bad,
-           ExpectMessage("Cannot open the file " + bad + "\n", wxID_OK,
-                                    ExpectMessage::Match::Start, "Open"));
+               ExpectMessage("Cannot open the file " + bad + "\n", wxID_OK,
+                             ExpectMessage::Match::Start, "Open"));
         EXPECT_EQ(FirstDifference(Universe(), before), "") << bad;
         EXPECT_EQ(View().GetHistory().GetCount(), 1u);
         EXPECT_EQ(View().GetSystemOrigin(), 1);
@@ -156,8 +155,9 @@ TEST_F(FileCommandTest, OpenRefusesFilesThatHoldNoUniverse)
     {
         SCOPED_TRACE(c.name);
         WriteAll(Path(c.name), c.text);
-        const wxString whole =
-            c.message.StartsWith("\n") ? "Cannot open the file " + Path(c.name) + c.message : c.message;
+        const wxString whole = c.message.StartsWith("\n")
+                                   ? "Cannot open the file " + Path(c.name) + c.message
+                                   : c.message;
         Choose(ID_OPEN, Path(c.name),
                ExpectMessage(whole, wxID_OK, ExpectMessage::Match::Whole, "Open"));
         EXPECT_EQ(FirstDifference(Universe(), before), "");
@@ -173,8 +173,8 @@ TEST_F(FileCommandTest, OpenTellsHowManyBlocksWereLeftOut)
     text.Replace("Mass = 2.000000e+24 kg", "Mass = heavy kg");
     WriteAll(Path("one-bad.plm"), text);
     Choose(ID_OPEN, Path("one-bad.plm"),
-           ExpectMessage("1 object(s) in this file could not be read and were left out.",
-                                wxID_OK, ExpectMessage::Match::Whole, "Open"));
+           ExpectMessage("1 object(s) in this file could not be read and were left out.", wxID_OK,
+                         ExpectMessage::Match::Whole, "Open"));
     EXPECT_EQ(Universe().GetSystemNumber(), 1);
     EXPECT_EQ(Status(), Path("one-bad.plm"));
 }
@@ -203,13 +203,13 @@ TEST_F(FileCommandTest, SaveAsksBeforeReplacingTheFileItNamedItself)
     WriteAll(Path("orbit.plm"), "keep me");
     Choose(ID_SAVE, Path("orbit"),
            ExpectMessage(Path("orbit.plm") + " already exists.\nDo you want to replace it?",
-                                wxID_NO, ExpectMessage::Match::Whole, "Save"));
+                         wxID_NO, ExpectMessage::Match::Whole, "Save"));
     EXPECT_EQ(ReadAll(Path("orbit.plm")), "keep me");
     EXPECT_EQ(Status(), "Welcome to Pelastrum!");
 
     Choose(ID_SAVE, Path("orbit"),
            ExpectMessage(Path("orbit.plm") + " already exists.\nDo you want to replace it?",
-                                wxID_YES));
+                         wxID_YES));
     EXPECT_TRUE(ReadAll(Path("orbit.plm")).StartsWith("// Pelastrum save file\n"));
     EXPECT_EQ(Status(), Path("orbit.plm"));
 }
@@ -221,7 +221,7 @@ TEST_F(FileCommandTest, FailedSaveSaysWhyAndKeepsTheStatus)
     const wxString target = Path("plain") + "/orbit.plm";
     Choose(ID_SAVE, target,
            ExpectMessage("Cannot save the universe to " + target + "\n", wxID_OK,
-                                ExpectMessage::Match::Start, "Save"));
+                         ExpectMessage::Match::Start, "Save"));
     EXPECT_EQ(Status(), "Welcome to Pelastrum!");
     EXPECT_EQ(ReadAll(Path("plain")), "x");
 }

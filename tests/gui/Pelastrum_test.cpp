@@ -230,11 +230,12 @@ TEST_F(ShellTest, AboutAndHelpShowTheirTexts)
     wxTEST_DIALOG(Command(wxID_ABOUT),
                   ExpectMessage("Welcome to Pelastrum\n\nThe pelastrum game\n\nWritten by QUERNAL "
                                 "Tobin\nBuild on wxWidget 2.8.x"));
-    wxTEST_DIALOG(Command(wxID_HELP),
-                  ExpectMessage("Welcome to Pelastrum help\n\nIn Pelastrum, you can test some aspect "
-                                "of gravity law.\nBuild Objects with real position,radius, speed "
-                                "and mass.\n\nPress key :\nR to run simulation.\nP to pause it.\n+ "
-                                "to zoom\n- to unzoom\nCtrl-L to List Objects"));
+    wxTEST_DIALOG(
+        Command(wxID_HELP),
+        ExpectMessage("Welcome to Pelastrum help\n\nIn Pelastrum, you can test some aspect "
+                      "of gravity law.\nBuild Objects with real position,radius, speed "
+                      "and mass.\n\nPress key :\nR to run simulation.\nP to pause it.\n+ "
+                      "to zoom\n- to unzoom\nCtrl-L to List Objects"));
 }
 
 // Keys as a person types them, with the view focused: the bare letters and
@@ -329,9 +330,9 @@ TEST(ClockStatus, StepAndScaleInTheLargestUnitThatReadsWell)
         const char* text;
     };
     const Step steps[] = {
-        {150, "150 s"},          {599, "599 s"},         {600, "10 min"},
-        {38400, "10.7 h"},      {153600, "42.7 h"},     {864000, "10 d"},
-        {315576000, "10 yr"},    {1.994e38, "6.32e+30 yr"}, {1.2e-30, "1.2e-30 s"},
+        {150, "150 s"},         {599, "599 s"},   {600, "10 min"},      {38400, "10.7 h"},
+        {153600, "42.7 h"},     {864000, "10 d"}, {315576000, "10 yr"}, {1.994e38, "6.32e+30 yr"},
+        {1.2e-30, "1.2e-30 s"},
     };
     for (const Step& s : steps)
         EXPECT_EQ(FormatTimeStep(s.seconds), s.text) << s.seconds;
@@ -341,9 +342,8 @@ TEST(ClockStatus, StepAndScaleInTheLargestUnitThatReadsWell)
         const char* text;
     };
     const Length lengths[] = {
-        {0.25, "0.25 m"}, {999, "999 m"},       {1000, "1 km"},
-        {5e5, "500 km"},  {2.5e9, "2.5e+03 Mm"}, {1.495978707e11, "1 AU"},
-        {3e13, "201 AU"},
+        {0.25, "0.25 m"},      {999, "999 m"},           {1000, "1 km"},   {5e5, "500 km"},
+        {2.5e9, "2.5e+03 Mm"}, {1.495978707e11, "1 AU"}, {3e13, "201 AU"},
     };
     for (const Length& l : lengths)
         EXPECT_EQ(FormatLength(l.metres), l.text) << l.metres;

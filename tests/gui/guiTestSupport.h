@@ -78,8 +78,7 @@ private:
 
 /// Runs `act` on the dialog of type D when it is shown; its result becomes
 /// ShowModal()'s.
-template <class D>
-class Drive : public wxExpectModalBase<D, Drive<D>>
+template <class D> class Drive : public wxExpectModalBase<D, Drive<D>>
 {
 public:
     explicit Drive(std::function<int(D*)> act) : m_act(std::move(act)) {}

@@ -67,7 +67,7 @@ unsigned FromEnvironment(const char* name, unsigned fallback)
 {
     const char* text = std::getenv(name);
     return text != nullptr && *text != '\0' ? static_cast<unsigned>(std::strtoul(text, nullptr, 10))
-                                             : fallback;
+                                            : fallback;
 }
 
 // Counts key releases anywhere in the program: once the release of a
@@ -118,7 +118,8 @@ protected:
         sim = std::make_unique<wxUIActionSimulator>();
         // Any dialog that shows outside an action is a failure, and is
         // cancelled rather than left waiting for a person.
-        strayDialogs = std::make_unique<PelastrumTestHook>(__FILE__, __LINE__, "outside any action");
+        strayDialogs =
+            std::make_unique<PelastrumTestHook>(__FILE__, __LINE__, "outside any action");
         View().SetFocus();
         guitest::PumpFor(30);
     }
@@ -134,10 +135,12 @@ protected:
     // ------------------------------------------------------------ random values
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    double Real(double lo, double hi)
+    {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
-    template <class T>
-    const T& Pick(const std::vector<T>& from)
+    template <class T> const T& Pick(const std::vector<T>& from)
     {
         return from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
     }
@@ -164,13 +167,14 @@ protected:
             // Texts the dialog must refuse: not a number as a whole, or not
             // finite as a float.
             static const std::vector<const char*> bad = {
-                "", " ", "abc", "12kg", "nan", "inf", "-inf", "1e39", "-1e39", "1e400",
-                "0x", "1,5", "1e", "--1", "1.2.3", "5 ", "3.4028236e38"};
+                "",      " ",  "abc", "12kg", "nan", "inf",   "-inf", "1e39",        "-1e39",
+                "1e400", "0x", "1,5", "1e",   "--1", "1.2.3", "5 ",   "3.4028236e38"};
             return {Pick(bad), false, 0.0};
         }
         if (Chance(0.05))
         {
-            static const std::vector<const char*> odd = {"0", "-0", "0x10", "1e-50", ".5", "3.", "  7"};
+            static const std::vector<const char*> odd = {"0",  "-0", "0x10", "1e-50",
+                                                         ".5", "3.", "  7"};
             const char* text = Pick(odd);
             return {text, true, std::strtod(text, nullptr)};
         }
@@ -326,8 +330,9 @@ protected:
         const int boxes = std::min(expect.count, 11);
         const int choice = Uniform(-2, boxes - 1); // -2 close box, -1 Cancel
         const int pumpMs = Chance(0.1) ? Uniform(10, 150) : 0;
-        what += " remove(" + (choice >= 0 ? "box " + std::to_string(choice)
-                                          : std::string(choice == -1 ? "Cancel" : "close box")) +
+        what += " remove(" +
+                (choice >= 0 ? "box " + std::to_string(choice)
+                             : std::string(choice == -1 ? "Cancel" : "close box")) +
                 ")";
         plan.push_back(std::make_unique<Drive<removeObjectDialog>>([=](removeObjectDialog* dlg) {
             guitest::PumpFor(pumpMs);
@@ -342,7 +347,9 @@ protected:
             // Exactly the clicked body went; the later ones moved down by one.
             EXPECT_EQ(Universe().GetSystemNumber(), before.GetSystemNumber() - 1);
             for (int i = choice; i < Universe().GetSystemNumber(); ++i)
-                EXPECT_EQ(testsupport::FirstDifference(Universe().GetSystem(i), before.GetSystem(i + 1)), "")
+                EXPECT_EQ(
+                    testsupport::FirstDifference(Universe().GetSystem(i), before.GetSystem(i + 1)),
+                    "")
                     << "body " << i;
             return wxID_CANCEL;
         }));
@@ -391,7 +398,8 @@ protected:
         case 3:
         {
             const std::string good = GoodFileText();
-            bytes = good.substr(0, static_cast<std::size_t>(Uniform(0, static_cast<int>(good.size()))));
+            bytes =
+                good.substr(0, static_cast<std::size_t>(Uniform(0, static_cast<int>(good.size()))));
             answer = dir + "/truncated.plm";
             what += " open(truncated to " + std::to_string(bytes.size()) + " bytes)";
             break;
@@ -399,7 +407,8 @@ protected:
         case 4:
         {
             // Random bytes, or a good file with random bytes overwritten.
-            bytes = Chance(0.5) ? GoodFileText() : std::string(static_cast<std::size_t>(Uniform(0, 3000)), '\0');
+            bytes = Chance(0.5) ? GoodFileText()
+                                : std::string(static_cast<std::size_t>(Uniform(0, 3000)), '\0');
             const int changes = bytes.empty() ? 0 : Uniform(1, 40);
             for (int c = 0; c < changes; ++c)
                 bytes[static_cast<std::size_t>(Uniform(0, static_cast<int>(bytes.size()) - 1))] =
@@ -540,11 +549,12 @@ protected:
         const wxString saved = target.saved;
         const bool replace = target.replace;
         auto text = std::make_shared<std::string>();
-        plan.push_back(std::make_unique<Drive<wxFileDialog>>([this, chosen = answer, text](wxFileDialog*) {
-            // The clock is stopped while the dialog is open: this is what gets saved.
-            *text = universefile::Format(Bodies(Universe()));
-            return chosen.empty() ? wxID_CANCEL : wxID_OK;
-        }));
+        plan.push_back(
+            std::make_unique<Drive<wxFileDialog>>([this, chosen = answer, text](wxFileDialog*) {
+                // The clock is stopped while the dialog is open: this is what gets saved.
+                *text = universefile::Format(Bodies(Universe()));
+                return chosen.empty() ? wxID_CANCEL : wxID_OK;
+            }));
         if (target.question)
             plan.push_back(std::make_unique<ExpectMessage>(saved + " already exists.\n",
                                                            replace ? wxID_YES : wxID_NO,
@@ -589,8 +599,9 @@ protected:
             PlanSave(plan, after, what);
             break;
         case wxID_ABOUT:
-            plan.push_back(std::make_unique<ExpectMessage>("Welcome to Pelastrum\n\nThe pelastrum game",
-                                                           wxID_OK, ExpectMessage::Match::Start));
+            plan.push_back(
+                std::make_unique<ExpectMessage>("Welcome to Pelastrum\n\nThe pelastrum game",
+                                                wxID_OK, ExpectMessage::Match::Start));
             break;
         case wxID_HELP:
             plan.push_back(std::make_unique<ExpectMessage>("Welcome to Pelastrum help\n", wxID_OK,
@@ -651,23 +662,40 @@ protected:
     {
         switch (id)
         {
-        case ID_NEW: return {'n', wxMOD_CONTROL};
-        case ID_OPEN: return {'o', wxMOD_CONTROL};
-        case ID_SAVE: return {'s', wxMOD_CONTROL};
-        case ID_ADD_OBJECT: return {'a', wxMOD_CONTROL};
-        case ID_REMOVE_OBJECT: return {'r', wxMOD_CONTROL};
-        case ID_LIST_OBJECTS: return {'l', wxMOD_CONTROL};
-        case ID_TIME_START: return {'r', wxMOD_NONE};
-        case ID_TIME_STOP: return {'p', wxMOD_NONE};
-        case ID_TIME_STEP: return {'s', wxMOD_NONE};
-        case ID_TIME_ACC: return {'l', wxMOD_NONE};
-        case ID_TIME_DEC: return {'k', wxMOD_NONE};
-        case ID_ZOOM: return {'=', wxMOD_SHIFT}; // "+" on a US keyboard
-        case ID_UNZOOM: return {'-', wxMOD_NONE};
-        case ID_CHANGE_ORIGIN: return {'c', wxMOD_NONE};
-        case wxID_ABOUT: return {WXK_F1, wxMOD_NONE};
-        case wxID_HELP: return {'h', wxMOD_CONTROL};
-        default: return {0, 0};
+        case ID_NEW:
+            return {'n', wxMOD_CONTROL};
+        case ID_OPEN:
+            return {'o', wxMOD_CONTROL};
+        case ID_SAVE:
+            return {'s', wxMOD_CONTROL};
+        case ID_ADD_OBJECT:
+            return {'a', wxMOD_CONTROL};
+        case ID_REMOVE_OBJECT:
+            return {'r', wxMOD_CONTROL};
+        case ID_LIST_OBJECTS:
+            return {'l', wxMOD_CONTROL};
+        case ID_TIME_START:
+            return {'r', wxMOD_NONE};
+        case ID_TIME_STOP:
+            return {'p', wxMOD_NONE};
+        case ID_TIME_STEP:
+            return {'s', wxMOD_NONE};
+        case ID_TIME_ACC:
+            return {'l', wxMOD_NONE};
+        case ID_TIME_DEC:
+            return {'k', wxMOD_NONE};
+        case ID_ZOOM:
+            return {'=', wxMOD_SHIFT}; // "+" on a US keyboard
+        case ID_UNZOOM:
+            return {'-', wxMOD_NONE};
+        case ID_CHANGE_ORIGIN:
+            return {'c', wxMOD_NONE};
+        case wxID_ABOUT:
+            return {WXK_F1, wxMOD_NONE};
+        case wxID_HELP:
+            return {'h', wxMOD_CONTROL};
+        default:
+            return {0, 0};
         }
     }
 
@@ -733,7 +761,8 @@ protected:
             const int h = Uniform(200, 950);
             what = "resize to " + std::to_string(w) + "x" + std::to_string(h);
             frame->SetClientSize(w, h);
-            EXPECT_TRUE(guitest::PumpUntil([&] { return View().GetSize() == frame->GetClientSize(); }, 2000))
+            EXPECT_TRUE(guitest::PumpUntil(
+                [&] { return View().GetSize() == frame->GetClientSize(); }, 2000))
                 << "the view does not fill the window";
             EXPECT_GE(frame->GetClientSize().x, 600);
             EXPECT_GE(frame->GetClientSize().y, 450);
@@ -812,8 +841,8 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsKeepTheWindowConsistent)
 
     const int longHold = Uniform(0, actions - 1);
     std::deque<std::string> trail; // the last actions, shown on failure
-    int ticked = 0;                 // actions after which the clock was running
-    int capped = 0;                 // actions after which the history was full
+    int ticked = 0;                // actions after which the clock was running
+    int capped = 0;                // actions after which the history was full
     for (int n = 0; n < actions; ++n)
     {
         // Once a run, S is held long enough to fill the trace history to its cap.

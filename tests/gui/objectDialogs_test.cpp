@@ -72,9 +72,18 @@ TEST_F(ObjectDialogTest, AddShowsTheNextNumberAndItsLayout)
                           EXPECT_EQ(dlg->GetTitle(), "Add Object Dialog");
                           const std::vector<wxString> expected = {
                               wxString::Format("Create Object : %d", count + 1),
-                              "Mass M = ", "kg ; ", "Radius R = ", "m",
-                              "Position x = ", "m ; ", "Position y = ", "m",
-                              "Vitesse x = ", "m/s ; ", "Vitesse y = ", "m/s"};
+                              "Mass M = ",
+                              "kg ; ",
+                              "Radius R = ",
+                              "m",
+                              "Position x = ",
+                              "m ; ",
+                              "Position y = ",
+                              "m",
+                              "Vitesse x = ",
+                              "m/s ; ",
+                              "Vitesse y = ",
+                              "m/s"};
                           EXPECT_EQ(Labels(Find<wxStaticText>(dlg)), expected);
                           const std::vector<wxButton*> buttons = Find<wxButton>(dlg);
                           EXPECT_EQ(buttons.size(), 2u);
@@ -98,14 +107,14 @@ TEST_F(ObjectDialogTest, AddRefusesBadFieldsThenAddsTheCorrectedBody)
     const wxString bad[] = {"", "12kg", "nan", "inf", "-inf", "1e39", "1e400", "0x"};
     for (const wxString& b : bad)
     {
-        wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
-                          Fill(dlg, {"5.97e24", "6.4e6", "0", b, "0", "0"});
-                          Click(ButtonLabelled(dlg, "Create &Object"));
-                          EXPECT_EQ(Find<wxTextCtrl>(dlg)[3]->GetValue(), b) << "fields are kept";
-                          return wxID_CANCEL;
-                      }),
-                      ExpectMessage("Bad parameters", wxID_OK, ExpectMessage::Match::Whole,
-                                    "Message"));
+        wxTEST_DIALOG(
+            Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                Fill(dlg, {"5.97e24", "6.4e6", "0", b, "0", "0"});
+                Click(ButtonLabelled(dlg, "Create &Object"));
+                EXPECT_EQ(Find<wxTextCtrl>(dlg)[3]->GetValue(), b) << "fields are kept";
+                return wxID_CANCEL;
+            }),
+            ExpectMessage("Bad parameters", wxID_OK, ExpectMessage::Match::Whole, "Message"));
         EXPECT_EQ(FirstDifference(Universe(), before), "") << b.utf8_string();
     }
 
@@ -300,7 +309,8 @@ TEST_F(ObjectDialogTest, RemoveTakesOutTheClickedBody)
     // The next opening shows the closed-up numbering.
     Universe() = Tagged(5);
     Universe().RemoveSystem(2);
-    wxTEST_DIALOG(Command(ID_REMOVE_OBJECT), Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
+    wxTEST_DIALOG(Command(ID_REMOVE_OBJECT),
+                  Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
                       EXPECT_EQ(Find<wxCheckBox>(dlg).size(), 4u);
                       return wxID_CANCEL;
                   }));
@@ -309,7 +319,8 @@ TEST_F(ObjectDialogTest, RemoveTakesOutTheClickedBody)
 TEST_F(ObjectDialogTest, RemoveCancelledChangesNothing)
 {
     const univers before = Universe();
-    wxTEST_DIALOG(Command(ID_REMOVE_OBJECT), Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
+    wxTEST_DIALOG(Command(ID_REMOVE_OBJECT),
+                  Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
                       Click(ButtonLabelled(dlg, "&Cancel"));
                       return wxID_CANCEL;
                   }));
@@ -324,15 +335,16 @@ TEST_F(ObjectDialogTest, RemoveWhileRunningRestartsTrailsAroundBodyZero)
     Command(ID_CHANGE_ORIGIN);
     Command(ID_CHANGE_ORIGIN); // origin 5, the last body
     Command(ID_TIME_START);
-    wxTEST_DIALOG(Command(ID_REMOVE_OBJECT), Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
-                      const float t = Universe().GetAbsoluteTime();
-                      EXPECT_TRUE(guitest::PumpUntil(
-                          [&] { return Universe().GetAbsoluteTime() >= t + 300.0f; }));
-                      Check(Find<wxCheckBox>(dlg).at(5)); // the origin body itself
-                      // A tick and a paint with the origin past the end must be harmless.
-                      guitest::PumpFor(200);
-                      return wxID_CANCEL;
-                  }));
+    wxTEST_DIALOG(
+        Command(ID_REMOVE_OBJECT), Drive<removeObjectDialog>([&](removeObjectDialog* dlg) {
+            const float t = Universe().GetAbsoluteTime();
+            EXPECT_TRUE(
+                guitest::PumpUntil([&] { return Universe().GetAbsoluteTime() >= t + 300.0f; }));
+            Check(Find<wxCheckBox>(dlg).at(5)); // the origin body itself
+            // A tick and a paint with the origin past the end must be harmless.
+            guitest::PumpFor(200);
+            return wxID_CANCEL;
+        }));
     EXPECT_TRUE(frame->IsRunning());
     EXPECT_EQ(Universe().GetSystemNumber(), 5);
     EXPECT_EQ(View().GetSystemOrigin(), 0);

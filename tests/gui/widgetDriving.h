@@ -14,8 +14,7 @@
 namespace guitest
 {
 /// Every descendant of w of type T, in creation order; the windows belong to w.
-template <class T>
-std::vector<T*> Find(wxWindow* w)
+template <class T> std::vector<T*> Find(wxWindow* w)
 {
     std::vector<T*> out;
     for (wxWindow* child : w->GetChildren())

@@ -33,9 +33,8 @@ inline std::string FirstDifference(const systeme& a, const systeme& b)
         float (systeme::*get)() const;
     };
     static const Field fields[] = {
-        {"x", &systeme::GetX},       {"y", &systeme::GetY},
-        {"vx", &systeme::GetVx},     {"vy", &systeme::GetVy},
-        {"ovx", &systeme::GetOVx},   {"ovy", &systeme::GetOVy},
+        {"x", &systeme::GetX},       {"y", &systeme::GetY},           {"vx", &systeme::GetVx},
+        {"vy", &systeme::GetVy},     {"ovx", &systeme::GetOVx},       {"ovy", &systeme::GetOVy},
         {"mass", &systeme::GetMass}, {"radius", &systeme::GetRadius},
     };
     for (const Field& f : fields)
@@ -85,8 +84,8 @@ inline bool SameToSevenDigits(float a, float b)
     const double db = b;
     if (std::signbit(a) != std::signbit(b) && (a != 0.0f || b != 0.0f))
         return false;
-    return std::fabs(da - db) <=
-           kSevenDigits * std::fabs(da) + static_cast<double>(std::numeric_limits<float>::denorm_min());
+    return std::fabs(da - db) <= kSevenDigits * std::fabs(da) +
+                                     static_cast<double>(std::numeric_limits<float>::denorm_min());
 }
 
 /// A copy of u's bodies, in order.
