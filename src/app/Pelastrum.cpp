@@ -36,6 +36,12 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_ZOOM, MyFrame::OnZoom)
     EVT_MENU(ID_UNZOOM, MyFrame::OnUnZoom)
     EVT_MENU(ID_CHANGE_ORIGIN, MyFrame::OnChangeOrigin)
+    EVT_MENU(ID_FIT_ALL, MyFrame::OnFitAll)
+    EVT_MENU(view2DWindow::ID_WHEEL_ZOOM, MyFrame::OnZoom)
+    EVT_MENU(view2DWindow::ID_WHEEL_UNZOOM, MyFrame::OnUnZoom)
+    EVT_MENU(view2DWindow::ID_PICK_CENTRE, MyFrame::OnPickCentre)
+    EVT_MENU(view2DWindow::ID_PICK_REMOVE, MyFrame::OnPickRemove)
+    EVT_MENU(view2DWindow::ID_PICK_PROPERTIES, MyFrame::OnPickProperties)
     EVT_MENU(ID_NEW, MyFrame::OnNew)
     EVT_MENU(ID_OPEN, MyFrame::OnOpen)
     EVT_MENU(ID_SAVE, MyFrame::OnSave)
@@ -151,6 +157,8 @@ void MyFrame::InstallBareKeyAccelerators()
 
 void MyFrame::RepaintView()
 {
+    // Bodies, zoom or origin may have moved under a resting pointer.
+    view2D->RefreshHover();
     view2D->Refresh(true);
     view2D->Update();
 }
@@ -310,6 +318,31 @@ void MyFrame::OnChangeOrigin(wxCommandEvent& /*event*/)
     const int count = m_universe->GetSystemNumber();
     view2D->SetSystemOrigin(origin < count - 1 ? origin + 1 : 0);
     RepaintView();
+}
+
+void MyFrame::OnFitAll(wxCommandEvent& /*event*/)
+{
+    view2D->FitAll();
+    ShowClockState();
+    RepaintView();
+}
+
+void MyFrame::OnPickCentre(wxCommandEvent& event)
+{
+    const int body = event.GetInt();
+    if (body < 0 || body >= m_universe->GetSystemNumber())
+        return;
+    view2D->SetSystemOrigin(body); // as Change Origin: the trails stay
+    RepaintView();
+}
+
+void MyFrame::OnPickRemove(wxCommandEvent& event)
+{
+    const int body = event.GetInt();
+    if (body < 0 || body >= m_universe->GetSystemNumber())
+        return;
+    m_universe->RemoveSystem(body);
+    ResetView(); // as Remove Object(s)
 }
 
 void MyFrame::OnNew(wxCommandEvent& /*event*/)

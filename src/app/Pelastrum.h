@@ -37,6 +37,13 @@ enum
     ID_VIEW2D // 6014
 };
 
+/// Commands added after the sixteen above, from 6100 on; the plane view's own
+/// commands (view2DWindow::Command) follow from 6101.
+enum
+{
+    ID_FIT_ALL = 6100 ///< zoom so that every body is in view
+};
+
 /// path with ".plm" appended unless the file's own name (not its folder)
 /// already contains ".plm".
 wxString WithPlmExtension(const wxString& path);
@@ -92,6 +99,12 @@ private:
     void OnZoom(wxCommandEvent& event);
     void OnUnZoom(wxCommandEvent& event);
     void OnChangeOrigin(wxCommandEvent& event);
+    void OnFitAll(wxCommandEvent& event);
+    // The view's commands about one body, its index in GetInt(); an index
+    // outside the table does nothing.
+    void OnPickCentre(wxCommandEvent& event);
+    void OnPickRemove(wxCommandEvent& event);
+    void OnPickProperties(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
@@ -112,6 +125,7 @@ private:
     /// Empties the trace history, centres on body 0 and repaints.
     void ResetView();
     void Tick();
+    /// Refreshes the view's hover read-out and repaints the view at once.
     void RepaintView();
     void ShowClockState();
 

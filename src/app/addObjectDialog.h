@@ -1,40 +1,21 @@
 #ifndef PELASTRUM_ADDOBJECTDIALOG_H
 #define PELASTRUM_ADDOBJECTDIALOG_H
 
-#include <wx/button.h>
-#include <wx/dialog.h>
-#include <wx/textctrl.h>
-
+#include "bodyFieldsDialog.h"
 #include "univers.h"
 
 /// Modal dialog in which the user types the six parameters of one new body
 /// and appends it to the universe. One body per opening.
-class addObjectDialog : public wxDialog
+class addObjectDialog : public bodyFieldsDialog
 {
 public:
     /// universe receives the new body; not owned.
     addObjectDialog(wxWindow* parent, univers* universe);
 
 private:
-    void OnButton(wxCommandEvent& event);
+    void Accept(const systeme& body) override;
 
-    univers* univ;                   // not owned
-    wxButton* m_btnCreate = nullptr; // "Create Object"; clicks are told apart by this pointer
-    /// The six fields, in the order of the rows: mass (kg), radius (m), x (m),
-    /// y (m), speed x (m/s), speed y (m/s); children of the dialog.
-    enum Field
-    {
-        kMass,
-        kRadius,
-        kX,
-        kY,
-        kVx,
-        kVy,
-        kFieldCount
-    };
-    wxTextCtrl* fields[kFieldCount] = {};
-
-    wxDECLARE_EVENT_TABLE();
+    univers* univ; // not owned
 };
 
 #endif // PELASTRUM_ADDOBJECTDIALOG_H

@@ -3,15 +3,43 @@
 
 #include <wx/window.h>
 
+#include <functional>
+
 #include "framePainter.h"
 #include "univArray.h"
 #include "univers.h"
 
+class wxMenu;
+
 /// The plane view: draws the bound universe around its origin body, with
 /// trails from a bounded history of snapshots. Child of the main window.
+///
+/// The mouse: a click on a body, the wheel and a body's context menu are
+/// turned into commands for the parent (see Command); resting the pointer on
+/// a body shows its read-out as a tooltip. The view itself changes nothing
+/// but its zoom and tooltip.
 class view2DWindow : public wxWindow
 {
 public:
+    /// Commands the view sends its parent as wxEVT_MENU events; where a body
+    /// is concerned, its index is the event's GetInt(). Also the identifiers of
+    /// the context menu's items. Outside the main window's 5999-6014.
+    enum Command
+    {
+        ID_PICK_CENTRE = 6101, ///< centre the view on the body (click, or its menu)
+        ID_PICK_REMOVE,        ///< remove the body (its menu)
+        ID_PICK_PROPERTIES,    ///< edit the body (its menu)
+        ID_WHEEL_ZOOM,         ///< one notch of the wheel forward
+        ID_WHEEL_UNZOOM        ///< one notch of the wheel back
+    };
+
+    /// A left press and release at most this far apart, px, make a click.
+    static constexpr int kClickSlop = 4;
+
+    /// Shows a context menu at the pointer and returns once it is dismissed,
+    /// its chosen item's wxEVT_MENU sent to the view.
+    using PopupRunner = std::function<void(wxMenu& menu)>;
+
     /// Creates a 600 x 450 window named "2DWindow"; no universe bound yet.
     view2DWindow(wxWindow* parent, wxWindowID id);
     ~view2DWindow() override;
@@ -40,15 +68,48 @@ public:
     /// The trace history, oldest snapshot first.
     const univArray& GetHistory() const;
 
+    /// Index of the bound universe's body drawn under pixel p of the client
+    /// area (BodyHitTest), or -1 when none is or no universe is bound.
+    int BodyAt(const wxPoint& p) const;
+    /// Sets the zoom to the largest key zoom at which every body is in the
+    /// client area around the origin (FitZoom). False, zoom kept, when there
+    /// is none (no bodies, all on the origin, no valid origin).
+    bool FitAll();
+    /// Shows the read-out of the body under the resting pointer as the
+    /// view's tooltip, or removes the tooltip when the pointer is on none;
+    /// call after the universe, the zoom or the origin changed.
+    void RefreshHover();
+    /// Replaces how the context menu is shown (tests choose the item here: a
+    /// real popup menu runs its own loop until dismissed).
+    void SetPopupRunner(PopupRunner runner);
+    /// The body the last context menu was opened on; -1 before the first.
+    int GetMenuBody() const { return menuBody; }
+
 private:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnPickMenu(wxCommandEvent& event);
+    // Sends command id to the parent, body (or -1) as its GetInt().
+    void SendToOwner(int id, int body);
 
-    wxWindow* owner;           // the main window, whose client size is ours; not owned
-    univers* m_univ = nullptr; // drawn and recorded; not owned
-    univArray univData;        // trace history, oldest first
-    ViewSettings settings;     // zoom, vector zoom, origin index, layer switches
+    wxWindow* owner;             // the main window, whose client size is ours; not owned
+    univers* m_univ = nullptr;   // drawn and recorded; not owned
+    univArray univData;          // trace history, oldest first
+    ViewSettings settings;       // zoom, vector zoom, origin index, layer switches
+    wxPoint pressAt;             // client pixel of the last left press in the view
+    bool pressed = false;        // the left button went down in the view and is not up yet
+    wxPoint pointer;             // client pixel of the pointer while over the view
+    bool pointerIn = false;      // the pointer is over the view
+    long long wheelRotation = 0; // wheel rotation not yet made into notches, event units
+    int menuBody = -1;           // body of the last context menu
+    PopupRunner runPopup;        // shows the context menu
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,136 @@
+#include "bodyFieldsDialog.h"
+
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+#include <cmath>
+
+wxBEGIN_EVENT_TABLE(bodyFieldsDialog, wxDialog)
+    EVT_BUTTON(wxID_ANY, bodyFieldsDialog::OnButton)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+const int kLabelId = 5999; // every label shares this identifier
+const int kFieldId = 6000; // every field shares this one; nothing looks them up
+
+void AddItem(wxSizer* sizer, wxWindow* item)
+{
+    sizer->Add(item, 0, wxALIGN_CENTER | wxALL, 5);
+}
+
+wxStaticText* Label(wxWindow* parent, const wxString& text)
+{
+    return new wxStaticText(parent, kLabelId, text, wxDefaultPosition, wxDefaultSize, 0);
+}
+
+wxTextCtrl* NewField(wxWindow* parent)
+{
+    return new wxTextCtrl(parent, kFieldId, "", wxDefaultPosition, wxSize(80, -1), 0);
+}
+
+// A field counts as converted when the whole text is a number whose value is
+// still finite once narrowed to single precision: a NaN or infinite body
+// would spread NaN to every body it pulls.
+bool ReadFinite(const wxTextCtrl* field, double& value)
+{
+    return field->GetValue().ToDouble(&value) && std::isfinite(static_cast<float>(value));
+}
+} // namespace
+
+bodyFieldsDialog::bodyFieldsDialog(wxWindow* parent, const wxString& title)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+{
+}
+
+void bodyFieldsDialog::BuildFields(const wxString& header)
+{
+    wxBoxSizer* sizerTop = new wxBoxSizer(wxHORIZONTAL);
+    column = new wxBoxSizer(wxVERTICAL);
+    sizerTop->Add(column, 0, wxALIGN_CENTER | wxALL, 5);
+    SetSizer(sizerTop);
+    AddItem(column, Label(this, header));
+
+    // Three rows of "label field unit ; label field unit".
+    struct Row
+    {
+        const char* label1;
+        Field field1;
+        const char* unit1;
+        const char* label2;
+        Field field2;
+        const char* unit2;
+    };
+    const Row rows[] = {
+        {"Mass M = ", kMass, "kg ; ", "Radius R = ", kRadius, "m"},
+        {"Position x = ", kX, "m ; ", "Position y = ", kY, "m"},
+        {"Vitesse x = ", kVx, "m/s ; ", "Vitesse y = ", kVy, "m/s"},
+    };
+    for (const Row& row : rows)
+    {
+        wxBoxSizer* line = new wxBoxSizer(wxHORIZONTAL);
+        column->Add(line, 0, wxALIGN_CENTER | wxALL, 5);
+        AddItem(line, Label(this, wxGetTranslation(row.label1)));
+        fields[row.field1] = NewField(this);
+        AddItem(line, fields[row.field1]);
+        AddItem(line, Label(this, wxGetTranslation(row.unit1)));
+        AddItem(line, Label(this, wxGetTranslation(row.label2)));
+        fields[row.field2] = NewField(this);
+        AddItem(line, fields[row.field2]);
+        AddItem(line, Label(this, wxGetTranslation(row.unit2)));
+    }
+}
+
+void bodyFieldsDialog::AddRow(wxSizer* row)
+{
+    column->Add(row, 0, wxALIGN_CENTER | wxALL, 5);
+}
+
+void bodyFieldsDialog::BuildButtons(const wxString& actionLabel)
+{
+    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 20, wxALIGN_CENTER | wxALL, 5);
+    m_btnAction = new wxButton(this, wxID_ANY, actionLabel);
+    AddItem(buttons, m_btnAction);
+
+    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
+
+    m_btnAction->SetFocus();
+    m_btnAction->SetDefault();
+}
+
+void bodyFieldsDialog::ShowBody(const systeme& b)
+{
+    const float values[kFieldCount] = {b.GetMass(), b.GetRadius(), b.GetX(),
+                                       b.GetY(),    b.GetVx(),     b.GetVy()};
+    for (int k = 0; k < kFieldCount; ++k)
+        fields[k]->SetValue(wxString::Format("%e", static_cast<double>(values[k])));
+}
+
+void bodyFieldsDialog::OnButton(wxCommandEvent& event)
+{
+    // Cancel, and the cancel request sent when the dialog closes, get the
+    // toolkit's default handling, which ends the modal loop.
+    if (event.GetEventObject() != m_btnAction)
+    {
+        event.Skip();
+        return;
+    }
+
+    double value[kFieldCount] = {};
+    // Every field is converted, even after one has failed.
+    bool ok = true;
+    for (int k = 0; k < kFieldCount; ++k)
+        ok = ReadFinite(fields[k], value[k]) && ok;
+    if (!ok)
+    {
+        wxMessageBox(_("Bad parameters"), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+        return;
+    }
+
+    auto f = [&value](Field k) { return static_cast<float>(value[k]); };
+    Accept(systeme(f(kX), f(kY), f(kVx), f(kVy), f(kMass), f(kRadius)));
+    Close();
+}

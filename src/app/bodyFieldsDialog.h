@@ -1,0 +1,60 @@
+#ifndef PELASTRUM_BODYFIELDSDIALOG_H
+#define PELASTRUM_BODYFIELDSDIALOG_H
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "systeme.h"
+
+/// Base of the modal dialogs in which the user types the six numbers of one
+/// body: a header, three rows of fields (mass kg, radius m ; x, y m ; speed x,
+/// y m/s), any rows of the derived dialog, then Cancel and an action button.
+/// The action reads every field; when one is not a number that stays finite
+/// in single precision it says "Bad parameters" and the dialog stays open,
+/// otherwise the body they describe goes to Accept and the dialog closes.
+class bodyFieldsDialog : public wxDialog
+{
+protected:
+    /// An empty dialog titled title; the derived constructor lays it out
+    /// with BuildFields, any AddRow, then BuildButtons.
+    bodyFieldsDialog(wxWindow* parent, const wxString& title);
+
+    /// The header line and the three rows of fields, all empty.
+    void BuildFields(const wxString& header);
+    /// A row of the derived dialog's own controls below the fields; the
+    /// dialog's sizer takes row.
+    void AddRow(wxSizer* row);
+    /// Cancel, then the action button labelled actionLabel (focused and
+    /// default); sizes the dialog to its contents.
+    void BuildButtons(const wxString& actionLabel);
+    /// Fills the six fields with b's values in "%e" form (current locale).
+    void ShowBody(const systeme& b);
+
+    /// Receives the body the fields describe (black; its old velocity equals
+    /// its velocity) once all six were read; the dialog closes after.
+    virtual void Accept(const systeme& body) = 0;
+
+private:
+    void OnButton(wxCommandEvent& event);
+
+    wxBoxSizer* column = nullptr;    // the rows, top to bottom; owned by the dialog's sizer
+    wxButton* m_btnAction = nullptr; // clicks are told apart by this pointer; a child
+    /// The six fields, in the order of the rows; children of the dialog.
+    enum Field
+    {
+        kMass,
+        kRadius,
+        kX,
+        kY,
+        kVx,
+        kVy,
+        kFieldCount
+    };
+    wxTextCtrl* fields[kFieldCount] = {};
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif // PELASTRUM_BODYFIELDSDIALOG_H

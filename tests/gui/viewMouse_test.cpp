@@ -1,0 +1,563 @@
+// The mouse on the main window's plane view: a click centres on a body, the
+// pointer resting on one shows its read-out, the wheel zooms, and a body's
+// context menu centres, removes or edits it; and View > Fit All.
+
+#include "gui/shellFixture.h"
+#include "gui/widgetDriving.h"
+
+#include <wx/clrpicker.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tooltip.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bodyReadout.h"
+#include "objectPropertiesDialog.h"
+#include "planeMapping.h"
+#include "startingUniverse.h"
+#include "support/modelSupport.h"
+
+using guitest::ButtonLabelled;
+using guitest::Click;
+using guitest::Find;
+using testsupport::FirstDifference;
+
+namespace
+{
+const char* const kBody1Readout = "Object 1\nMass = 2.500000e+02 kg\nRadius = 2.000000e+01 m\n"
+                                  "Distance = 4.220000e+07 m\nSpeed = 3.100000e+03 m/s";
+
+// The origin body is drawn on the centre pixel (300, 225) or, as the mapping
+// truncates its own position and the centre's offset apart, one pixel up or
+// left of it.
+bool AtCentre(const wxPoint& p)
+{
+    return (p.x == 300 || p.x == 299) && (p.y == 225 || p.y == 224);
+}
+
+class ViewMouseTest : public ShellTest
+{
+protected:
+    /// Where body i of the universe is drawn in the view now, client px.
+    wxPoint PixelOfBody(int i)
+    {
+        const wxSize size = View().GetClientSize();
+        const PlaneMapping m(size.GetWidth(), size.GetHeight(), View().GetZoom());
+        PlaneMapping::Origin o;
+        double x = 0, y = 0;
+        EXPECT_TRUE(m.OriginOf(Universe(), View().GetSystemOrigin(), o));
+        EXPECT_TRUE(m.PixelOf(o, Universe().GetSystem(i), x, y));
+        return wxPoint(static_cast<int>(x), static_cast<int>(y));
+    }
+
+    /// A mouse event of this type at client pixel p, sent to the view as the
+    /// toolkit would.
+    void Mouse(wxEventType type, const wxPoint& p)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(p);
+        event.SetEventObject(&View());
+        View().ProcessWindowEvent(event);
+    }
+
+    void Wheel(int rotation, wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL)
+    {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.SetPosition(wxPoint(300, 225));
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_wheelAxis = axis;
+        event.SetEventObject(&View());
+        View().ProcessWindowEvent(event);
+    }
+
+    /// Right-clicks client pixel p; when a context menu opens, records its
+    /// labels and chooses the item labelled choice (none when empty).
+    void RightClick(const wxPoint& p, const wxString& choice)
+    {
+        View().SetPopupRunner([this, choice](wxMenu& menu) {
+            ++menusShown;
+            menuLabels.clear();
+            for (wxMenuItem* item : menu.GetMenuItems())
+            {
+                menuLabels.push_back(item->GetItemLabel().utf8_string());
+                if (item->GetItemLabel() == choice)
+                {
+                    wxCommandEvent chosen(wxEVT_MENU, item->GetId());
+                    chosen.SetEventObject(&menu);
+                    View().ProcessWindowEvent(chosen);
+                }
+            }
+        });
+        Mouse(wxEVT_RIGHT_DOWN, p);
+    }
+
+    /// Gives the universe a few snapshots of trail.
+    void MakeTrails()
+    {
+        Command(ID_TIME_STEP);
+        Command(ID_TIME_STEP);
+        ASSERT_EQ(View().GetHistory().GetCount(), 2u);
+    }
+
+    int menusShown = 0;
+    std::vector<std::string> menuLabels;
+};
+
+// ---------------------------------------------------------------------------
+// Click
+
+TEST_F(ViewMouseTest, ClickOnASatelliteCentresTheViewOnIt)
+{
+    MakeTrails();
+    const wxPoint at = PixelOfBody(3);
+    ASSERT_NE(at, wxPoint(300, 225));
+    wxUIActionSimulator sim;
+    sim.MouseMove(View().ClientToScreen(at));
+    guitest::PumpFor(50);
+    sim.MouseClick();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetSystemOrigin() == 3; }, 2000));
+    EXPECT_TRUE(AtCentre(PixelOfBody(3))) << "drawn at the centre";
+    EXPECT_EQ(View().GetHistory().GetCount(), 2u) << "trails kept, as Change Origin";
+    EXPECT_EQ(View().GetZoom(), 2e-6f);
+
+    // A click on empty space changes nothing.
+    sim.MouseMove(View().ClientToScreen(wxPoint(20, 20)));
+    guitest::PumpFor(50);
+    sim.MouseClick();
+    guitest::PumpFor(100);
+    EXPECT_EQ(View().GetSystemOrigin(), 3);
+    sim.MouseMove(0, 0); // off the window, for the tests that follow
+    guitest::PumpFor(50);
+}
+
+// Press and release must be at most 4 px apart; what counts is the body under
+// the press.
+TEST_F(ViewMouseTest, OnlyAPressAndReleaseCloseTogetherIsAClick)
+{
+    const wxPoint body = PixelOfBody(2);
+    struct Case
+    {
+        const char* what;
+        wxPoint down, up;
+        int origin;
+    };
+    const Case cases[] = {
+        {"released where pressed", body, body, 2},
+        {"released 4 px away", body, body + wxPoint(0, 4), 2},
+        {"released (2, 3) px away", body, body + wxPoint(2, -3), 2},
+        {"released (3, 3) px away: 4.2 px", body, body + wxPoint(3, 3), 0},
+        {"released 5 px away", body, body + wxPoint(-5, 0), 0},
+        {"dragged off the body", body, wxPoint(20, 20), 0},
+        {"pressed beside it, released on it", wxPoint(20, 20), body, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        View().SetSystemOrigin(0);
+        Mouse(wxEVT_LEFT_DOWN, c.down);
+        Mouse(wxEVT_LEFT_UP, c.up);
+        EXPECT_EQ(View().GetSystemOrigin(), c.origin);
+    }
+    // A release without a press in the view is no click.
+    View().SetSystemOrigin(0);
+    Mouse(wxEVT_LEFT_UP, body);
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+}
+
+TEST_F(ViewMouseTest, ClickWhileRunningCentresAndTimeGoesOn)
+{
+    Command(ID_TIME_START);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
+    const wxPoint at = PixelOfBody(5);
+    Mouse(wxEVT_LEFT_DOWN, at);
+    Mouse(wxEVT_LEFT_UP, at);
+    EXPECT_EQ(View().GetSystemOrigin(), 5);
+    EXPECT_TRUE(frame->IsRunning());
+    const size_t n = View().GetHistory().GetCount();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() > n; }));
+    EXPECT_TRUE(AtCentre(PixelOfBody(5)));
+}
+
+// ---------------------------------------------------------------------------
+// Hover
+
+TEST_F(ViewMouseTest, RestingOnABodyShowsItsReadout)
+{
+    Mouse(wxEVT_MOTION, PixelOfBody(1));
+    EXPECT_EQ(View().GetToolTipText().utf8_string(), kBody1Readout);
+
+    // Relative to the origin body: seen from body 4, body 1 is twice as far
+    // and twice as fast.
+    View().SetSystemOrigin(4);
+    Mouse(wxEVT_MOTION, PixelOfBody(1));
+    EXPECT_EQ(View().GetToolTipText().utf8_string(),
+              "Object 1\nMass = 2.500000e+02 kg\nRadius = 2.000000e+01 m\n"
+              "Distance = 8.440000e+07 m\nSpeed = 6.200000e+03 m/s");
+
+    Mouse(wxEVT_MOTION, wxPoint(20, 20));
+    EXPECT_EQ(View().GetToolTip(), nullptr) << "no tip on empty space";
+    Mouse(wxEVT_MOTION, PixelOfBody(2));
+    ASSERT_NE(View().GetToolTip(), nullptr);
+    Mouse(wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
+    EXPECT_EQ(View().GetToolTip(), nullptr) << "no tip once the pointer has left";
+}
+
+TEST_F(ViewMouseTest, ThePointerMovedByTheSystemShowsTheReadout)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(View().ClientToScreen(PixelOfBody(1)));
+    const bool shown = guitest::PumpUntil([&] { return View().GetToolTip() != nullptr; }, 2000);
+    const std::string tip = View().GetToolTipText().utf8_string();
+    sim.MouseMove(0, 0); // off the window, for the tests that follow
+    guitest::PumpFor(50);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(tip, kBody1Readout);
+}
+
+// The read-out follows every tick while the pointer rests, and goes when the
+// body is no longer under it.
+TEST_F(ViewMouseTest, ReadoutFollowsTheTicksUntilTheBodyMovesAway)
+{
+    const wxPoint rest = PixelOfBody(1);
+    Mouse(wxEVT_MOTION, rest);
+    ASSERT_EQ(View().GetToolTipText().utf8_string(), kBody1Readout);
+    Command(ID_TIME_STEP);
+    ASSERT_EQ(View().BodyAt(rest), 1) << "still under the pointer after one step";
+    const wxString stepped = BodyReadout(Universe(), 1, 0);
+    EXPECT_NE(stepped.utf8_string(), kBody1Readout) << "the step changes the read-out";
+    EXPECT_EQ(View().GetToolTipText(), stepped);
+
+    // Zoomed in twice, the body leaves the resting pointer (and body 0,
+    // 51 px in radius, does not reach it).
+    Command(ID_ZOOM);
+    Command(ID_ZOOM);
+    ASSERT_EQ(View().BodyAt(rest), -1);
+    EXPECT_EQ(View().GetToolTip(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Wheel
+
+struct WheelCase
+{
+    const char* what;
+    std::vector<int> rotations; // wheel events, in steps of 120 to a notch
+    int notches;                // net doublings of the zoom
+    const char* field;          // the clock field after them
+};
+
+const WheelCase kWheelCases[] = {
+    {"one notch forward", {120}, 1, "Paused · step 150 s · 1 px = 250 km"},
+    {"one notch back", {-120}, -1, "Paused · step 150 s · 1 px = 1 Mm"},
+    {"two notches in one event", {240}, 2, "Paused · step 150 s · 1 px = 125 km"},
+    {"two halves make a notch", {60, 60}, 1, "Paused · step 150 s · 1 px = 250 km"},
+    {"half a notch is kept for later", {60}, 0, "Paused · step 150 s · 1 px = 500 km"},
+    {"half forward, half back", {60, -60}, 0, "Paused · step 150 s · 1 px = 500 km"},
+    {"a notch and a half back, then half back",
+     {-180, -60},
+     -2,
+     "Paused · step 150 s · 1 px = 2 Mm"},
+    {"forward then back", {120, -120}, 0, "Paused · step 150 s · 1 px = 500 km"},
+};
+
+class ViewWheelTest : public ViewMouseTest, public testing::WithParamInterface<WheelCase>
+{
+};
+
+TEST_P(ViewWheelTest, ZoomsOneNotchPerStepLikeTheKeys)
+{
+    const WheelCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    for (int r : c.rotations)
+        Wheel(r);
+    EXPECT_EQ(View().GetZoom(), std::ldexp(2e-6f, c.notches));
+    EXPECT_EQ(ClockField(), c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notches, ViewWheelTest, testing::ValuesIn(kWheelCases));
+
+TEST_F(ViewMouseTest, WheelGoesAsFarAsTheKeys)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        Wheel(120);
+        Command(ID_ZOOM);
+    }
+    const float keysAndWheel = View().GetZoom();
+    float expected = 2e-6f;
+    for (int i = 0; i < 400; ++i)
+        expected = expected + expected;
+    EXPECT_EQ(keysAndWheel, expected);
+    Wheel(120, wxMOUSE_WHEEL_HORIZONTAL);
+    Wheel(-120, wxMOUSE_WHEEL_HORIZONTAL);
+    EXPECT_EQ(View().GetZoom(), expected) << "a sideways wheel does not zoom";
+}
+
+// ---------------------------------------------------------------------------
+// Context menu
+
+TEST_F(ViewMouseTest, RightClickOnEmptySpaceOpensNoMenu)
+{
+    RightClick(wxPoint(20, 20), "Remove");
+    EXPECT_EQ(menusShown, 0);
+    EXPECT_EQ(Universe().GetSystemNumber(), 6);
+    EXPECT_EQ(View().GetMenuBody(), -1);
+}
+
+TEST_F(ViewMouseTest, MenuCentresTheViewOnTheBody)
+{
+    MakeTrails();
+    RightClick(PixelOfBody(2), "Centre View Here");
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(menuLabels,
+              (std::vector<std::string>{"Centre View Here", "Remove", "Properties..."}));
+    EXPECT_EQ(View().GetMenuBody(), 2);
+    EXPECT_EQ(View().GetSystemOrigin(), 2);
+    EXPECT_EQ(View().GetHistory().GetCount(), 2u);
+}
+
+// The toolkit's own popup menu, answered from the keyboard as a person
+// would: its choice reaches the view. xdotool types Down and Return into
+// whatever has the keyboard until the menu has done its work; it is stopped
+// before the test ends.
+TEST_F(ViewMouseTest, TheRealContextMenuDeliversItsChoice)
+{
+    const wxPoint at = PixelOfBody(2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(View().ClientToScreen(at));
+    guitest::PumpFor(50);
+    const long typist = wxExecute("sh -c 'while :; do sleep 0.3; xdotool key Down Return; done'",
+                                  wxEXEC_ASYNC | wxEXEC_NODISABLE | wxEXEC_MAKE_GROUP_LEADER);
+    ASSERT_GT(typist, 0);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    const bool centred = guitest::PumpUntil([&] { return View().GetSystemOrigin() == 2; }, 5000);
+    wxKill(typist, wxSIGKILL, nullptr, wxKILL_CHILDREN);
+    sim.MouseMove(0, 0); // off the window, for the tests that follow
+    guitest::PumpFor(100);
+    EXPECT_TRUE(centred);
+    EXPECT_EQ(View().GetMenuBody(), 2);
+}
+
+TEST_F(ViewMouseTest, MenuRemovesTheBodyAsTheRemoveDialogDoes)
+{
+    MakeTrails();
+    View().SetSystemOrigin(3);
+    univers expected = Universe();
+    expected.RemoveSystem(2);
+    RightClick(PixelOfBody(2), "Remove");
+    EXPECT_EQ(FirstDifference(Universe(), expected), "");
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+
+    // The last body, while the clock runs: the clock goes on.
+    Command(ID_TIME_START);
+    RightClick(PixelOfBody(4), "Remove");
+    EXPECT_EQ(Universe().GetSystemNumber(), 4);
+    EXPECT_TRUE(frame->IsRunning());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
+}
+
+// A body index the universe no longer has does nothing.
+TEST_F(ViewMouseTest, BodyCommandsForAMissingBodyDoNothing)
+{
+    const univers before = Universe();
+    for (int id : {view2DWindow::ID_PICK_CENTRE, view2DWindow::ID_PICK_REMOVE,
+                   view2DWindow::ID_PICK_PROPERTIES})
+    {
+        for (int body : {-1, 6, 1000})
+        {
+            wxCommandEvent event(wxEVT_MENU, id);
+            event.SetInt(body);
+            frame->ProcessWindowEvent(event);
+        }
+    }
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+std::vector<std::string> FieldValues(wxWindow* dlg)
+{
+    std::vector<std::string> out;
+    for (wxTextCtrl* f : Find<wxTextCtrl>(dlg))
+        out.push_back(f->GetValue().utf8_string());
+    return out;
+}
+
+void Fill(wxWindow* dlg, const std::vector<wxString>& values)
+{
+    const std::vector<wxTextCtrl*> fields = Find<wxTextCtrl>(dlg);
+    ASSERT_EQ(fields.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        fields[i]->SetValue(values[i]);
+}
+
+TEST_F(ViewMouseTest, PropertiesShowTheBodyAndPutTheEditedOneInItsPlace)
+{
+    MakeTrails();
+    View().SetSystemOrigin(1);
+    const univers before = Universe();
+    const systeme old = before.GetSystem(2);
+    wxTEST_DIALOG(RightClick(PixelOfBody(2), "Properties..."),
+                  Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
+                      EXPECT_EQ(dlg->GetTitle(), "Object Properties");
+                      EXPECT_EQ(Find<wxStaticText>(dlg).at(0)->GetLabel(), "Object : 2");
+                      EXPECT_EQ(FieldValues(dlg),
+                                (std::vector<std::string>{
+                                    wxString::Format("%e", double(old.GetMass())).utf8_string(),
+                                    wxString::Format("%e", double(old.GetRadius())).utf8_string(),
+                                    wxString::Format("%e", double(old.GetX())).utf8_string(),
+                                    wxString::Format("%e", double(old.GetY())).utf8_string(),
+                                    wxString::Format("%e", double(old.GetVx())).utf8_string(),
+                                    wxString::Format("%e", double(old.GetVy())).utf8_string()}));
+                      const std::vector<wxColourPickerCtrl*> pickers =
+                          Find<wxColourPickerCtrl>(dlg);
+                      EXPECT_EQ(pickers.size(), 1u);
+                      if (pickers.empty())
+                          return wxID_CANCEL;
+                      EXPECT_EQ(pickers[0]->GetColour(), wxColour(0, 255, 0));
+                      const std::vector<wxButton*> buttons = Find<wxButton>(dlg);
+                      EXPECT_EQ(buttons.back()->GetLabel(), "&OK");
+                      EXPECT_EQ(dlg->GetDefaultItem(), buttons.back());
+
+                      Fill(dlg, {"7.5e22", "1.7e6", "-3e7", "1e6", "12.5", "-1000"});
+                      pickers[0]->SetColour(wxColour(10, 20, 30));
+                      Click(ButtonLabelled(dlg, "&OK"));
+                      return wxID_CANCEL;
+                  }));
+    systeme edited(-3e7f, 1e6f, 12.5f, -1000.0f, 7.5e22f, 1.7e6f);
+    edited.SetRGB(10, 20, 30);
+    univers expected;
+    for (int i = 0; i < before.GetSystemNumber(); ++i)
+        expected.AddSystem(i == 2 ? edited : before.GetSystem(i));
+    expected.SetAbsoluteTime(before.GetAbsoluteTime());
+    EXPECT_EQ(FirstDifference(Universe(), expected), "");
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 300.0f);
+    EXPECT_EQ(View().GetSystemOrigin(), 1) << "origin kept";
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u) << "trails cleared, as after Add";
+}
+
+TEST_F(ViewMouseTest, PropertiesRefuseBadFieldsAndKeepTheDialogOpen)
+{
+    const univers before = Universe();
+    for (const wxString& bad : {wxString(""), wxString("12kg"), wxString("nan"), wxString("1e39")})
+    {
+        SCOPED_TRACE(bad.utf8_string());
+        wxTEST_DIALOG(RightClick(PixelOfBody(1), "Properties..."),
+                      Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
+                          Find<wxTextCtrl>(dlg).at(4)->SetValue(bad);
+                          Click(ButtonLabelled(dlg, "&OK"));
+                          EXPECT_EQ(Find<wxTextCtrl>(dlg).at(4)->GetValue(), bad)
+                              << "fields are kept";
+                          EXPECT_FALSE(dlg->Applied());
+                          return wxID_CANCEL;
+                      }),
+                      ExpectMessage("Bad parameters"));
+        EXPECT_EQ(FirstDifference(Universe(), before), "");
+    }
+
+    // Corrected after the message, OK goes through.
+    MakeTrails();
+    const univers stepped = Universe();
+    wxTEST_DIALOG(RightClick(PixelOfBody(1), "Properties..."),
+                  Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
+                      wxTextCtrl* x = Find<wxTextCtrl>(dlg).at(2);
+                      x->SetValue("far");
+                      Click(ButtonLabelled(dlg, "&OK"));
+                      x->SetValue("5e7");
+                      Click(ButtonLabelled(dlg, "&OK"));
+                      EXPECT_TRUE(dlg->Applied());
+                      return wxID_CANCEL;
+                  }),
+                  ExpectMessage("Bad parameters"));
+    EXPECT_EQ(Universe().GetSystem(1).GetX(), 5e7f);
+    EXPECT_EQ(Universe().GetSystemNumber(), 6);
+    EXPECT_EQ(FirstDifference(Universe().GetSystem(0), stepped.GetSystem(0)), "");
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+}
+
+TEST_F(ViewMouseTest, PropertiesCancelledChangeNothing)
+{
+    MakeTrails();
+    const univers before = Universe();
+    wxTEST_DIALOG(RightClick(PixelOfBody(3), "Properties..."),
+                  Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
+                      Fill(dlg, {"1", "1", "1", "1", "1", "1"});
+                      Click(ButtonLabelled(dlg, "&Cancel"));
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+    EXPECT_EQ(View().GetHistory().GetCount(), 2u);
+}
+
+// Opened while the clock runs, as Add: the clock keeps going under the
+// dialog, and OK edits the body as it is then.
+TEST_F(ViewMouseTest, PropertiesWhileRunningKeepTheClockGoing)
+{
+    Command(ID_TIME_START);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
+    const float openedAt = Universe().GetAbsoluteTime();
+    wxTEST_DIALOG(RightClick(PixelOfBody(4), "Properties..."),
+                  Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
+                      EXPECT_TRUE(guitest::PumpUntil(
+                          [&] { return Universe().GetAbsoluteTime() > openedAt; }));
+                      Fill(dlg, {"1", "2", "3", "4", "5", "6"});
+                      Click(ButtonLabelled(dlg, "&OK"));
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_TRUE(frame->IsRunning());
+    systeme typed(3, 4, 5, 6, 1, 2);
+    typed.SetRGB(255, 0, 255);
+    EXPECT_EQ(FirstDifference(Universe().GetSystem(4), typed), "");
+}
+
+// ---------------------------------------------------------------------------
+// Fit All
+
+TEST_F(ViewMouseTest, FitAllZoomsSoThatEveryBodyIsInView)
+{
+    // The satellites are 4.22e7 m out: 168 px at 4e-6 px/m fits the 225 px
+    // above the centre.
+    Command(ID_FIT_ALL);
+    EXPECT_EQ(View().GetZoom(), 4e-6f);
+    EXPECT_EQ(ClockField(), "Paused · step 150 s · 1 px = 250 km");
+    for (int i = 0; i < 6; ++i)
+    {
+        const wxPoint p = PixelOfBody(i);
+        EXPECT_TRUE(wxRect(0, 0, 600, 450).Contains(p)) << "body " << i;
+    }
+
+    // From any zoom, and about the current origin.
+    for (int i = 0; i < 5; ++i)
+        Command(ID_UNZOOM);
+    Command(ID_CHANGE_ORIGIN);
+    Command(ID_FIT_ALL);
+    EXPECT_EQ(View().GetZoom(), 2e-6f);
+
+    // The F key, with the view focused.
+    Command(ID_ZOOM);
+    View().SetSystemOrigin(0);
+    View().SetFocus();
+    guitest::PumpFor(50);
+    wxUIActionSimulator sim;
+    sim.Char('f');
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetZoom() == 4e-6f; }, 1000))
+        << View().GetZoom();
+
+    // Nothing to fit: no change.
+    Command(ID_ZOOM);
+    Command(ID_NEW);
+    Command(ID_FIT_ALL);
+    EXPECT_EQ(View().GetZoom(), 8e-6f);
+    EXPECT_EQ(ClockField(), "Paused · step 150 s · 1 px = 125 km");
+}
+} // namespace
