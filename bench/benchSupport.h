@@ -89,9 +89,8 @@ inline void SetPairCounter(benchmark::State& state, int n)
 {
     const double pairs = double(n) * double(n - 1);
     // An inverted rate is seconds per pair, printed with its SI prefix (35n s).
-    state.counters["per_pair"] =
-        benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+    state.counters["per_pair"] = benchmark::Counter(
+        pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 /// Console output plus, at the end, a table of numerator / denominator for

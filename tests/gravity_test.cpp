@@ -138,8 +138,8 @@ std::vector<RefBody> ToRef(const univers& u)
     for (int i = 0; i < u.GetSystemNumber(); ++i)
     {
         const systeme b = u.GetSystem(i);
-        out.push_back({b.GetX(), b.GetY(), b.GetVx(), b.GetVy(), b.GetOVx(), b.GetOVy(),
-                       b.GetMass()});
+        out.push_back(
+            {b.GetX(), b.GetY(), b.GetVx(), b.GetVy(), b.GetOVx(), b.GetOVy(), b.GetMass()});
     }
     return out;
 }
@@ -248,23 +248,32 @@ TEST(Gravity, MatchesReferenceStepBitForBit)
         {"cloud of 50", testsupport::RandomCloud(50, 1), 200, 600},
         {"cloud of 500", testsupport::RandomCloud(500, 2, 1e9f), 20, 600},
         {"cloud of 301 with test particles", CloudWithTestParticles(301, 4), 20, 600},
-        {"coincident pair", Of({systeme(0, 0, 0, 0, 1e24f, 1), systeme(0, 0, 0, 0, 1e24f, 1),
-                                systeme(3e7f, 1e7f, 0, 0, 1e22f, 1)}), 50, 150},
-        {"massless", Of({systeme(0, 0, 0, 0, 6e24f, 1), systeme(1e7f, 0, 0, 6000, 0, 1),
-                         systeme(0, 1e7f, 0, 0, 0, 1)}), 100, 150},
-        {"equal x", Of({systeme(5, 0, 0, 0, 1e24f, 1), systeme(5, 1.0000001e7f, 0, 0, 1e24f, 1),
-                        systeme(5, -2.3e7f, 0, 0, 1e20f, 1)}), 20, 60},
+        {"coincident pair",
+         Of({systeme(0, 0, 0, 0, 1e24f, 1), systeme(0, 0, 0, 0, 1e24f, 1),
+             systeme(3e7f, 1e7f, 0, 0, 1e22f, 1)}),
+         50, 150},
+        {"massless",
+         Of({systeme(0, 0, 0, 0, 6e24f, 1), systeme(1e7f, 0, 0, 6000, 0, 1),
+             systeme(0, 1e7f, 0, 0, 0, 1)}),
+         100, 150},
+        {"equal x",
+         Of({systeme(5, 0, 0, 0, 1e24f, 1), systeme(5, 1.0000001e7f, 0, 0, 1e24f, 1),
+             systeme(5, -2.3e7f, 0, 0, 1e20f, 1)}),
+         20, 60},
         // Body 0's x force sum underflows to -0 on its first partner; the
         // massless partner after it then adds +0, which turns the sum to +0
         // and so its velocity from -0 to +0.
-        {"zero sums", Of({systeme(0, 0, -0.0f, 0, 1, 1),
-                          systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1),
-                          systeme(5, 0, 0, 0, 0, 1)}), 1, 150},
+        {"zero sums",
+         Of({systeme(0, 0, -0.0f, 0, 1, 1),
+             systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1), systeme(5, 0, 0, 0, 0, 1)}),
+         1, 150},
         {"zero sums, shared step", ZeroSumsShared(), 1, 150},
         {"negative mass", Of({systeme(0, 0, 0, 0, -1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1)}),
          10, 150},
-        {"non-finite input", Of({systeme(nan, 0, 0, 0, 1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1),
-                                 systeme(0, 1e7f, 0, 0, 1e24f, 1)}), 3, 150},
+        {"non-finite input",
+         Of({systeme(nan, 0, 0, 0, 1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1),
+             systeme(0, 1e7f, 0, 0, 1e24f, 1)}),
+         3, 150},
     };
     for (const Case& c : cases)
     {
@@ -313,8 +322,8 @@ TEST(GravityMends, MasslessBodyIsATestParticle)
 
 TEST(GravityMends, EqualXKeepsThePullAlongY)
 {
-    const float separations[] = {1e7f, 1.0000001e7f, 1.0000002e7f, 3e6f, 3.0000002e6f,
-                                 4.22e7f, 123456.7f, 98765432.0f};
+    const float separations[] = {1e7f,         1.0000001e7f, 1.0000002e7f, 3e6f,
+                                 3.0000002e6f, 4.22e7f,      123456.7f,    98765432.0f};
     int overflowing = 0;
     for (float d : separations)
     {
@@ -343,8 +352,8 @@ TEST(Gravity, StartingUniverseStaysFiniteAndSymmetricForTenThousandSteps)
         for (int i = 1; i <= 4; ++i)
         {
             const systeme b = u.GetSystem(i);
-            const double d = std::hypot(double(b.GetX()) - centre.GetX(),
-                                        double(b.GetY()) - centre.GetY());
+            const double d =
+                std::hypot(double(b.GetX()) - centre.GetX(), double(b.GetY()) - centre.GetY());
             lo = std::min(lo, d);
             hi = std::max(hi, d);
         }

@@ -62,13 +62,13 @@ struct ForceSum
 // once per pair.
 struct StepScratch
 {
-    std::vector<float> x, y, m;      // m, m, kg; x and y follow the bodies as they move
-    std::vector<Pull> rows;          // N * kRingRows: first-half rows of helper pulls
-    std::vector<ForceSum> sums;      // kRingRows: second-half sums from the helper
+    std::vector<float> x, y, m;            // m, m, kg; x and y follow the bodies as they move
+    std::vector<Pull> rows;                // N * kRingRows: first-half rows of helper pulls
+    std::vector<ForceSum> sums;            // kRingRows: second-half sums from the helper
     std::atomic<std::size_t> rowsReady{0}; // helper rows below this are written
     std::atomic<std::size_t> rowsDone{0};  // bodies below this have moved, and the
                                            // helper's rows for them are used up
-    bool shared = false;             // the helper thread takes part in this step
+    bool shared = false;                   // the helper thread takes part in this step
 };
 
 // h, where the two threads split every row of partners.
@@ -101,8 +101,7 @@ Pull PairPull(float xi, float yi, double miG, float xj, float yj, float mj)
     float alpha = static_cast<float>(std::asin(q));
     if (std::isnan(alpha))
         alpha = 0.0f;
-    const float F =
-        static_cast<float>(miG * static_cast<double>(mj) / static_cast<double>(r2));
+    const float F = static_cast<float>(miG * static_cast<double>(mj) / static_cast<double>(r2));
     // Coincident bodies (r2 = 0) or a pull beyond the float range would
     // poison the whole universe with inf/NaN; such a pair adds nothing.
     if (!std::isfinite(F))
@@ -158,7 +157,8 @@ void PullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_
     const float yi = s.y[i];
     const double miG = PullFactor(s, i);
     for (std::size_t j = jBegin; j < jEnd; ++j)
-        out[j - jBegin] = s.m[j] == 0.0f ? kMassless : PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
+        out[j - jBegin] =
+            s.m[j] == 0.0f ? kMassless : PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
 }
 
 // Adds a row of pulls from PullsOn (partners jBegin ... jEnd-1) to f, in
@@ -286,12 +286,12 @@ void StepGravity(systemeTab& bodies, float deltat)
             // single, the products and the addition in double.
             const float sx = body.GetVx() + body.GetOVx();
             const float sy = body.GetVy() + body.GetOVy();
-            body.SetX(static_cast<float>(static_cast<double>(body.GetX()) +
-                                         static_cast<double>(sx) * half *
-                                             static_cast<double>(deltat)));
-            body.SetY(static_cast<float>(static_cast<double>(body.GetY()) +
-                                         static_cast<double>(sy) * half *
-                                             static_cast<double>(deltat)));
+            body.SetX(
+                static_cast<float>(static_cast<double>(body.GetX()) +
+                                   static_cast<double>(sx) * half * static_cast<double>(deltat)));
+            body.SetY(
+                static_cast<float>(static_cast<double>(body.GetY()) +
+                                   static_cast<double>(sy) * half * static_cast<double>(deltat)));
             // Later bodies feel this one where it now is.
             s.x[i] = body.GetX();
             s.y[i] = body.GetY();
@@ -304,4 +304,3 @@ void StepGravity(systemeTab& bodies, float deltat)
     else
         stepBodies();
 }
-

@@ -77,12 +77,12 @@ private:
 
     std::mutex mutex;
     std::condition_variable wake;
-    bool stop = false;                    // guarded by mutex
-    std::atomic<bool> sleeping{false};    // helper waits on wake
-    std::atomic<unsigned> posted{0};      // jobs handed out
-    std::atomic<unsigned> done{0};        // last job finished
+    bool stop = false;                          // guarded by mutex
+    std::atomic<bool> sleeping{false};          // helper waits on wake
+    std::atomic<unsigned> posted{0};            // jobs handed out
+    std::atomic<unsigned> done{0};              // last job finished
     const std::function<void()>* job = nullptr; // published by posted
-    std::thread thread;                   // last: starts once the rest exists
+    std::thread thread;                         // last: starts once the rest exists
 };
 
 Worker& TheWorker()

@@ -17,8 +17,7 @@ void YieldCore();
 
 /// Waits until done() holds: spins briefly, then yields the core between
 /// checks so that a busy machine is not made busier.
-template <class Done>
-void WaitUntil(const Done& done)
+template <class Done> void WaitUntil(const Done& done)
 {
     for (int spins = 0; !done(); ++spins)
     {
