@@ -1,8 +1,9 @@
 #ifndef PELASTRUM_BENCH_BENCHSUPPORT_H
 #define PELASTRUM_BENCH_BENCHSUPPORT_H
 
-// Shared by the benchmarks: test universes, the floor kernel of the gravity
-// step, and a reporter that prints the ratio of two benchmark families.
+// Shared by the benchmarks: test universes, the scalar baseline kernel of the
+// gravity step, and a reporter that prints the ratio of two benchmark
+// families.
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,10 @@ inline univers OrbitingBodies(int n, int k)
 
 /// One pass over all ordered pairs (i, j != i) doing only the arithmetic
 /// that the step's rounding rules force: quotient, asin, narrowing, pull,
-/// cos, sin and the accumulation. The floor for any exact step.
+/// cos, sin and the accumulation, one pair at a time on one core with the C
+/// library's scalar functions. The floor of a step built that way, and the
+/// baseline that the step's vector paths and second core are measured
+/// against.
 inline void ExactKernel(const std::vector<float>& x, const std::vector<float>& y,
                         const std::vector<float>& m)
 {

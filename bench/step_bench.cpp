@@ -1,13 +1,19 @@
-// Cost of one gravity step against the floor set by its per-pair arithmetic.
+// Cost of one gravity step against the bare per-pair arithmetic done one
+// pair at a time with the C library's functions.
 //
 // BM_UpdateTime runs univers::UpdateTime on N bodies; BM_ExactKernel runs a
-// bare loop over the same ordered pairs doing only the arithmetic that the
-// step's rounding rules force (quotient, asin, narrowing, pull, cos, sin,
-// accumulation). The summary printed after the run gives step / kernel.
+// bare loop over the same ordered pairs on one core doing only the
+// arithmetic that the step's rounding rules force (quotient, asin,
+// narrowing, pull, cos, sin, accumulation) with the C library's scalar
+// functions. The summary printed after the run gives step / kernel.
+// BM_UpdateTimeOnPath/N/path/shared is the step on one instruction-set path,
+// on one core or two.
 
 #include <benchmark/benchmark.h>
 
 #include "benchSupport.h"
+#include "gravityStep.h"
+#include "mathPath.h"
 #include "support/modelSupport.h"
 #include "univers.h"
 
@@ -25,6 +31,31 @@ void BM_UpdateTime(benchmark::State& state)
     benchsupport::SetPairCounter(state, n);
 }
 
+// One step of N bodies on one instruction-set path (0 plain C, 1 SSE2,
+// 2 AVX), on one core (0) or shared with a second one (1): what each path
+// and the second core gain. All of them give the same bits.
+void BM_UpdateTimeOnPath(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const auto path = static_cast<MathPath>(state.range(1));
+    if (!MathPathRuns(path))
+    {
+        state.SkipWithError("the processor lacks this path");
+        return;
+    }
+    SetMathPath(path);
+    AllowSharedStep(state.range(2) != 0);
+    univers u = testsupport::RandomCloud(n, 42);
+    for (auto _ : state)
+    {
+        u.UpdateTime(150.0f);
+        benchmark::ClobberMemory();
+    }
+    SetMathPath(BestMathPath());
+    AllowSharedStep(true);
+    benchsupport::SetPairCounter(state, n);
+}
+
 void BM_ExactKernel(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -32,8 +63,22 @@ void BM_ExactKernel(benchmark::State& state)
     benchsupport::SetPairCounter(state, n);
 }
 
-BENCHMARK(BM_UpdateTime)->Arg(6)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ExactKernel)->Arg(6)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+// Wall-clock time: the step shares its work with a second thread. Medians
+// of five repetitions, as the summary and the README quote them.
+void StepSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(6)->Arg(100)->Arg(1000)->Arg(2000)->Arg(3000);
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+}
+
+BENCHMARK(BM_UpdateTime)->Apply(StepSizes);
+BENCHMARK(BM_ExactKernel)->Apply(StepSizes);
+BENCHMARK(BM_UpdateTimeOnPath)
+    ->ArgsProduct({{2000}, {0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,11 +1,13 @@
-// Cost of one whole tick of the clock against the floor of its arithmetic.
+// Cost of one whole tick of the clock against the bare arithmetic of its
+// step done one pair at a time.
 //
 // BM_Tick/N does what the clock does every 150 ms with N bodies and a full
 // history of 1001 snapshots: one guarded step of 150 s, one Record and one
 // paint of a 600 x 450 frame through the window's painting function.
 // BM_RangeGuard/N is the guard's own share of a tick: the copy of the state
 // before the step and the pass that checks the state after it.
-// BM_ExactKernel/N is the bare per-pair arithmetic of one step on one core.
+// BM_ExactKernel/N is the bare per-pair arithmetic of one step on one core,
+// with the C library's scalar functions.
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +73,7 @@ void BM_ExactKernel(benchmark::State& state)
 
 void TickSizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(6)->Arg(100)->Arg(1000)->Arg(2000);
+    b->Arg(6)->Arg(100)->Arg(1000)->Arg(2000)->Arg(3000);
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 }
 

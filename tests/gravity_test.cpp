@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
+#include <sleef.h>
+
 #include "rangeGuard.h"
 #include "startingUniverse.h"
+#include "support/lcgCloud.h"
 #include "support/modelSupport.h"
+#include "support/stepSettings.h"
 #include "univers.h"
 
 using testsupport::FirstDifference;
@@ -52,6 +57,41 @@ univers ZeroSumsShared()
     return u;
 }
 
+// Zero sums where a row of partners is split: body 0's x force sum is -0
+// after partners 1 ... 63, far away, and the massless body 64, the first
+// partner of the helper's part of its row, turns it to +0; body 65 gets a
+// -0 sum from the helper (partners 0 ... 63) and the same massless body 64,
+// now the first partner of its own part, turns that to +0 too. Bodies
+// 66 ... 127 are massless as well but lie at negative x, where they pull
+// with -0 in x: they keep a sum of -0 as it is, so nothing but body 64
+// turns these sums to +0.
+univers ZeroSumsAtTheSplit()
+{
+    univers u;
+    for (int i = 0; i < 128; ++i)
+    {
+        if (i == 0 || i == 65)
+            u.AddSystem(systeme(0, 0, -0.0f, 0, 1, 1));
+        else if (i < 64)
+            u.AddSystem(systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1));
+        else if (i == 64)
+            u.AddSystem(systeme(69, 0, 0, 0, 0, 1));
+        else
+            u.AddSystem(systeme(-5.0f - float(i), 0, 0, 0, 0, 1));
+    }
+    return u;
+}
+
+// 200 bodies of 0.1 to 1 kg (every third massless) spread over 5e17 m: each
+// pull is at most a few of the smallest float steps, so force sums start out
+// as signed zeros and often stay there for a while, and in about half of
+// the rows a massless partner turns a -0 sum to +0, in both halves and in
+// the helper's part of the row.
+univers FaintCloud()
+{
+    return testsupport::LcgCloud(200, 7, 5e17f, 0.1f);
+}
+
 univers Starting()
 {
     univers u;
@@ -73,13 +113,50 @@ bool AllFinite(const univers& u)
 
 // An independent transcription of the step, written for clarity rather than
 // speed, with every rounding point spelled out: single-precision values are
-// held in float variables, double ones in double variables.
+// held in float variables, double ones in double variables. Its
+// trigonometry is the maths library's scalar, FMA-free 1-ULP functions, the
+// ones whose bits every path of the step reproduces (sin and cos from one
+// sincos: the separate functions round differently).
 struct RefBody
 {
     float x, y, vx, vy, ovx, ovy, m;
 };
 
-void ReferenceStep(std::vector<RefBody>& bodies, float& time, float dt)
+// Adds the pull of b on a, whose mass is mi (1 kg for a test particle), to
+// the force sums fx and fy.
+void AddReferencePull(const RefBody& a, const RefBody& b, float mi, float& fx, float& fy)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dy2 = dy * dy;
+    const float dx2 = dx * dx;
+    const float r2 = dy2 + dx2;
+    double q = double(dy) / std::sqrt(double(r2));
+    if (q > 1.0)
+        q = 1.0;
+    if (q < -1.0)
+        q = -1.0;
+    float alpha = float(Sleef_cinz_asind1_u10purec(q));
+    if (alpha != alpha)
+        alpha = 0.0f;
+    const double miG = double(mi) * kG;
+    const float F = float(miG * double(b.m) / double(r2));
+    if (!std::isfinite(F))
+        return;
+    const Sleef_double_2 sc = Sleef_cinz_sincosd1_u10purec(double(alpha));
+    const double c = sc.y;
+    const double s = sc.x;
+    if (dx < 0.0f)
+        fx = float(double(fx) + double(F) * c);
+    else
+        fx = float(double(fx) - double(F) * c);
+    fy = float(double(fy) - double(F) * s);
+}
+
+// masslessCounted, when given, is increased by the pairs with a massless
+// partner whose pull changed the bits of a force sum (a -0 turned to +0).
+void ReferenceStep(std::vector<RefBody>& bodies, float& time, float dt,
+                   long* masslessCounted = nullptr)
 {
     for (std::size_t i = 0; i < bodies.size(); ++i)
     {
@@ -90,31 +167,12 @@ void ReferenceStep(std::vector<RefBody>& bodies, float& time, float dt)
         {
             if (j == i)
                 continue;
-            const RefBody& b = bodies[j];
-            const float dx = a.x - b.x;
-            const float dy = a.y - b.y;
-            const float dy2 = dy * dy;
-            const float dx2 = dx * dx;
-            const float r2 = dy2 + dx2;
-            double q = double(dy) / std::sqrt(double(r2));
-            if (q > 1.0)
-                q = 1.0;
-            if (q < -1.0)
-                q = -1.0;
-            float alpha = float(std::asin(q));
-            if (alpha != alpha)
-                alpha = 0.0f;
-            const double miG = double(mi) * kG;
-            const float F = float(miG * double(b.m) / double(r2));
-            if (!std::isfinite(F))
-                continue;
-            const double c = std::cos(double(alpha));
-            const double s = std::sin(double(alpha));
-            if (dx < 0.0f)
-                fx = float(double(fx) + double(F) * c);
-            else
-                fx = float(double(fx) - double(F) * c);
-            fy = float(double(fy) - double(F) * s);
+            const float fxBefore = fx, fyBefore = fy;
+            AddReferencePull(a, bodies[j], mi, fx, fy);
+            if (masslessCounted && bodies[j].m == 0.0f &&
+                (testsupport::Bits(fx) != testsupport::Bits(fxBefore) ||
+                 testsupport::Bits(fy) != testsupport::Bits(fyBefore)))
+                ++*masslessCounted;
         }
         const float ax = fx / mi;
         const float ay = fy / mi;
@@ -233,7 +291,9 @@ TEST(Gravity, TwoSunsDoNotOverflowTheMassProduct)
     EXPECT_NEAR(u.GetSystem(0).GetVx(), expected, 1e-4f * expected);
 }
 
-TEST(Gravity, MatchesReferenceStepBitForBit)
+// Every path of the step (plain C, SSE2, AVX), on one thread and shared with
+// the second core, against the reference step, bit for bit.
+TEST(Gravity, MatchesReferenceStepBitForBitOnEveryPath)
 {
     struct Case
     {
@@ -268,6 +328,14 @@ TEST(Gravity, MatchesReferenceStepBitForBit)
              systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1), systeme(5, 0, 0, 0, 0, 1)}),
          1, 150},
         {"zero sums, shared step", ZeroSumsShared(), 1, 150},
+        // The same for body 1, whose second range of partners starts with
+        // the massless body 2.
+        {"zero sums, massless partner next",
+         Of({systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1),
+             systeme(0, 0, -0.0f, 0, 1, 1), systeme(5, 0, 0, 0, 0, 1)}),
+         1, 150},
+        {"zero sums at the split", ZeroSumsAtTheSplit(), 1, 150},
+        {"zero sums everywhere", FaintCloud(), 3, 150},
         {"negative mass", Of({systeme(0, 0, 0, 0, -1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1)}),
          10, 150},
         {"non-finite input",
@@ -275,18 +343,34 @@ TEST(Gravity, MatchesReferenceStepBitForBit)
              systeme(0, 1e7f, 0, 0, 1e24f, 1)}),
          3, 150},
     };
+    const std::vector<testsupport::StepSetting> settings = testsupport::AllStepSettings();
     for (const Case& c : cases)
     {
-        univers u = c.start;
-        std::vector<RefBody> ref = ToRef(u);
-        float refTime = u.GetAbsoluteTime();
+        std::vector<RefBody> ref = ToRef(c.start);
+        float refTime = c.start.GetAbsoluteTime();
         for (int s = 0; s < c.steps; ++s)
-        {
-            u.UpdateTime(c.dt);
             ReferenceStep(ref, refTime, c.dt);
+        for (const testsupport::StepSetting& setting : settings)
+        {
+            const testsupport::UsingStepSetting scope(setting);
+            univers u = c.start;
+            for (int s = 0; s < c.steps; ++s)
+                u.UpdateTime(c.dt);
+            EXPECT_EQ(CompareWithRef(u, ref, refTime), "")
+                << c.name << ", " << testsupport::NameOf(setting);
         }
-        EXPECT_EQ(CompareWithRef(u, ref, refTime), "") << c.name;
     }
+}
+
+// The fixture above that exercises massless partners wherever the sums can
+// be -0 must really do so, or the order of their rare pulls goes untested.
+TEST(Gravity, FaintCloudTurnsZeroSumsWithMasslessPartners)
+{
+    std::vector<RefBody> ref = ToRef(FaintCloud());
+    float time = 0;
+    long counted = 0;
+    ReferenceStep(ref, time, 150, &counted);
+    EXPECT_GT(counted, 50);
 }
 
 TEST(GravityMends, CoincidentBodiesStayFiniteAndOthersFeelThemNormally)

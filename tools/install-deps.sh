@@ -9,9 +9,10 @@ set -euo pipefail
 
 profile=${1:-all}
 
-# Compiler, build tools and the toolkit: enough to configure the program alone
-# (no tests, no benchmarks) and build it.
-run_packages=(g++ make cmake libwxgtk3.2-dev)
+# Compiler, build tools, the toolkit and the vector maths library of the
+# gravity step: enough to configure the program alone (no tests, no
+# benchmarks) and build it.
+run_packages=(g++ make cmake libwxgtk3.2-dev libsleef-dev)
 
 # Everything else, on top of run_packages.
 all_packages=(pkg-config

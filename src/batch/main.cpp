@@ -12,6 +12,7 @@
 
 #include "batchOptions.h"
 #include "batchRun.h"
+#include "mathPath.h"
 
 namespace
 {
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     case ParsedCommandLine::Action::Run:
         break;
     }
+    SetMathPathFromEnvironment(); // the gravity step's path, PELASTRUM_MATH
 
     // The user's locale, as the desktop program runs under: system messages
     // in the user's language and the save file's numbers with the user's

@@ -1,11 +1,13 @@
 #include "gravityStep.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "constants.h"
+#include "mathPath.h"
+#include "pairPull.h"
 #include "pairWorker.h"
 
 namespace
@@ -18,22 +20,20 @@ float EffectiveMass(float mass)
     return mass == 0.0f ? 1.0f : mass;
 }
 
-// Pull of one partner j on the body being stepped, as the two double
-// products that the force sums add. The signs are folded in (a - b equals
-// a + (-b) exactly), and a pair that adds nothing gives -0.0, which leaves
-// any sum exactly as it was.
-struct Pull
-{
-    double x;
-    double y;
-};
-
 // Rows that the helper thread may work out ahead of the body being stepped.
 constexpr std::size_t kRingRows = 32;
 
 // From this many bodies on, the step is shared with the second thread; below
 // it the hand-over costs more than it saves.
 constexpr std::size_t kParallelFrom = 128;
+
+// Pulls worked out together by the kernel before they are added up in order:
+// enough to fill the vector lanes many times over, few enough to stay in
+// registers and the first-level cache.
+constexpr std::size_t kBlock = 16;
+
+// Steps of many bodies may use the second core (AllowSharedStep).
+std::atomic<bool> sharingAllowed{true};
 
 // Force sums on one body, N, single precision as the step keeps them.
 struct ForceSum
@@ -60,14 +60,24 @@ struct ForceSum
 // Every sum runs in increasing j, exactly as one loop would, so the result
 // does not depend on the thread count. The threads meet once per row, never
 // once per pair.
+//
+// Pulls are worked out by the path's kernel a block of partners at a time,
+// and only for partners with mass: their positions are also kept packed
+// (px, py, pm), in index order. A massless partner pulls with a zero, which
+// changes a sum only when that sum is -0, so its pull is worked out one at a
+// time in that rare case, in its place in the order (AddPulls).
 struct StepScratch
 {
-    std::vector<float> x, y, m;            // m, m, kg; x and y follow the bodies as they move
-    std::vector<Pull> rows;                // N * kRingRows: first-half rows of helper pulls
-    std::vector<ForceSum> sums;            // kRingRows: second-half sums from the helper
+    std::vector<float> x, y, m;      // m, m, kg; x and y follow the bodies as they move
+    std::vector<float> px, py, pm;   // m, m, kg: the bodies with mass, packed, following them too
+    std::vector<std::size_t> body;   // body[k]: index of the k-th body with mass
+    std::vector<std::size_t> before; // before[j]: bodies with mass below index j, j = 0 ... N
+    std::vector<double> rowX, rowY;  // N: kRingRows first-half rows of helper pulls (RowStart)
+    std::vector<ForceSum> sums;      // kRingRows: second-half sums from the helper
     std::atomic<std::size_t> rowsReady{0}; // helper rows below this are written
     std::atomic<std::size_t> rowsDone{0};  // bodies below this have moved, and the
                                            // helper's rows for them are used up
+    PullsKernel kernel = PullsPurec;       // the path this step takes
     bool shared = false;                   // the helper thread takes part in this step
 };
 
@@ -83,106 +93,118 @@ StepScratch& Scratch()
     return scratch;
 }
 
-// Every intermediate below is rounded where the comments say: the rounding
-// points are part of the trajectories, so keep single and double exactly as
-// they are (and build without floating-point contraction).
-Pull PairPull(float xi, float yi, double miG, float xj, float yj, float mj)
-{
-    const float dx = xi - xj;           // single
-    const float dy = yi - yj;           // single
-    const float r2 = dy * dy + dx * dx; // single squares, single sum
-    double q = static_cast<double>(dy) / std::sqrt(static_cast<double>(r2));
-    // Rounding can push |q| just past 1 for (nearly) equal x; keep the angle
-    // on the line between the bodies instead of losing its y part.
-    if (q > 1.0)
-        q = 1.0;
-    else if (q < -1.0)
-        q = -1.0;
-    float alpha = static_cast<float>(std::asin(q));
-    if (std::isnan(alpha))
-        alpha = 0.0f;
-    const float F = static_cast<float>(miG * static_cast<double>(mj) / static_cast<double>(r2));
-    // Coincident bodies (r2 = 0) or a pull beyond the float range would
-    // poison the whole universe with inf/NaN; such a pair adds nothing.
-    if (!std::isfinite(F))
-        return {-0.0, -0.0};
-    const double a = static_cast<double>(alpha);
-    const double Fd = static_cast<double>(F);
-    const double along = Fd * std::cos(a);
-    // Toward the partner along x: added when it lies at greater x, else taken away.
-    return {dx < 0.0f ? along : -along, -(Fd * std::sin(a))};
-}
-
+// Body i's mass (1 kg for a test particle) times G, m^3 s^-2.
 double PullFactor(const StepScratch& s, std::size_t i)
 {
     return static_cast<double>(EffectiveMass(s.m[i])) * pelastrum::kGravitationalConstant;
 }
 
-void Add(ForceSum& f, Pull p)
+void Add(ForceSum& f, double pullX, double pullY)
 {
-    f.x = static_cast<float>(static_cast<double>(f.x) + p.x);
-    f.y = static_cast<float>(static_cast<double>(f.y) + p.y);
+    f.x = static_cast<float>(static_cast<double>(f.x) + pullX);
+    f.y = static_cast<float>(static_cast<double>(f.y) + pullY);
 }
 
 // A massless partner pulls with a zero, which changes a sum only when that
-// sum is -0 (+0 plus a zero of either sign is +0; -0 plus +0 is +0). Test
-// particles are often most of a universe, so their trigonometry is done only
-// in that rare case.
+// sum is -0 (+0 plus a zero of either sign is +0; -0 plus +0 is +0).
 bool ZeroPullCounts(const ForceSum& f)
 {
     return (f.x == 0.0f && std::signbit(f.x)) || (f.y == 0.0f && std::signbit(f.y));
 }
 
-// Adds the pulls of partners jBegin ... jEnd-1 on body i to f, in order.
-void AddPullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd,
-                ForceSum& f)
-{
-    const float xi = s.x[i];
-    const float yi = s.y[i];
-    const double miG = PullFactor(s, i);
-    for (std::size_t j = jBegin; j < jEnd; ++j)
-        if (s.m[j] != 0.0f || ZeroPullCounts(f))
-            Add(f, PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]));
-}
+// The sums are passed and returned by value from here on: a sum whose
+// address is taken lives in memory, which puts a store and a load into the
+// chain of additions, one partner after the other.
 
-// Marks a massless partner in a row of pulls worked out ahead: a real pull
-// is never NaN (a pair without a finite force gives -0.0).
-const Pull kMassless = {std::numeric_limits<double>::quiet_NaN(),
-                        std::numeric_limits<double>::quiet_NaN()};
-
-// The pulls of partners jBegin ... jEnd-1 on body i, into out[0], out[1], ...
-void PullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd, Pull* out)
+// f plus the pulls on body i of partners jBegin ... jEnd-1, all of them
+// massless, in order, for as long as they count: zeros cannot turn a sum
+// back to -0, so once they stop counting the rest change nothing.
+ForceSum AddMasslessPulls(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd,
+                          ForceSum f)
 {
-    const float xi = s.x[i];
-    const float yi = s.y[i];
-    const double miG = PullFactor(s, i);
-    for (std::size_t j = jBegin; j < jEnd; ++j)
-        out[j - jBegin] =
-            s.m[j] == 0.0f ? kMassless : PairPull(xi, yi, miG, s.x[j], s.y[j], s.m[j]);
-}
-
-// Adds a row of pulls from PullsOn (partners jBegin ... jEnd-1) to f, in
-// order. When a massless partner's zero counts, its pull is worked out here;
-// every partner is still where its pull was worked out from.
-void AddRow(const StepScratch& s, std::size_t i, const Pull* row, std::size_t jBegin,
-            std::size_t jEnd, ForceSum& f)
-{
-    for (std::size_t j = jBegin; j < jEnd; ++j)
+    for (std::size_t j = jBegin; j < jEnd && ZeroPullCounts(f); ++j)
     {
-        Pull p = row[j - jBegin];
-        if (std::isnan(p.x))
-        {
-            if (!ZeroPullCounts(f))
-                continue;
-            p = PairPull(s.x[i], s.y[i], PullFactor(s, i), s.x[j], s.y[j], s.m[j]);
-        }
-        Add(f, p);
+        const PairPull p = PairPullOf(s.x[i], s.y[i], PullFactor(s, i), s.x[j], s.y[j], s.m[j]);
+        Add(f, p.x, p.y);
     }
+    return f;
 }
 
-Pull* Row(StepScratch& s, std::size_t i)
+// The end of the run of massless partners after the partner with mass k:
+// the next partner with mass, or jEnd if that comes first.
+std::size_t MasslessAfter(const StepScratch& s, std::size_t k, std::size_t jEnd)
 {
-    return s.rows.data() + (i % kRingRows) * s.x.size();
+    const std::size_t next = k + 1 < s.body.size() ? s.body[k + 1] : s.x.size();
+    return std::min(next, jEnd);
+}
+
+// f plus, in order, the pulls on body i of the partners with mass
+// kFirst ... kFirst+n-1 (pullX[t], pullY[t] for partner kFirst+t), each
+// followed by the massless partners up to the next partner with mass, or up
+// to jEnd, the end of the range of partners being added.
+ForceSum AddPulls(const StepScratch& s, std::size_t i, std::size_t kFirst, std::size_t n,
+                  std::size_t jEnd, const double* pullX, const double* pullY, ForceSum f)
+{
+    for (std::size_t t = 0; t < n; ++t)
+    {
+        Add(f, pullX[t], pullY[t]);
+        if (ZeroPullCounts(f))
+        {
+            const std::size_t k = kFirst + t;
+            f = AddMasslessPulls(s, i, s.body[k] + 1, MasslessAfter(s, k, jEnd), f);
+        }
+    }
+    return f;
+}
+
+// f plus the pulls of partners jBegin ... jEnd-1 on body i, in order; i
+// lies outside the range.
+ForceSum AddPullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd,
+                    ForceSum f)
+{
+    const std::size_t kBegin = s.before[jBegin];
+    const std::size_t kEnd = s.before[jEnd];
+    f = AddMasslessPulls(s, i, jBegin, kBegin < kEnd ? s.body[kBegin] : jEnd, f);
+    const double miG = PullFactor(s, i);
+    double pullX[kBlock];
+    double pullY[kBlock];
+    for (std::size_t k = kBegin; k < kEnd; k += kBlock)
+    {
+        const std::size_t n = std::min(kBlock, kEnd - k);
+        s.kernel(s.x[i], s.y[i], miG, &s.px[k], &s.py[k], &s.pm[k], n, pullX, pullY);
+        f = AddPulls(s, i, k, n, jEnd, pullX, pullY, f);
+    }
+    return f;
+}
+
+// The helper's row of body i: the pulls of the partners with mass from h
+// on, which is where the row of the ring starts.
+std::size_t RowStart(const StepScratch& s, std::size_t i)
+{
+    return (i % kRingRows) * (s.before[s.x.size()] - s.before[Middle(s)]);
+}
+
+// Works out body i's row of pulls from the partners h ... N-1 into the ring.
+void WorkOutRow(StepScratch& s, std::size_t i)
+{
+    const std::size_t kBegin = s.before[Middle(s)];
+    const std::size_t n = s.before[s.x.size()] - kBegin;
+    const std::size_t start = RowStart(s, i);
+    s.kernel(s.x[i], s.y[i], PullFactor(s, i), &s.px[kBegin], &s.py[kBegin], &s.pm[kBegin], n,
+             &s.rowX[start], &s.rowY[start]);
+}
+
+// f plus body i's row from WorkOutRow, in order, with the massless partners
+// where they count; every partner is still where its pull was worked out
+// from.
+ForceSum AddRow(const StepScratch& s, std::size_t i, ForceSum f)
+{
+    const std::size_t count = s.x.size();
+    const std::size_t kBegin = s.before[Middle(s)];
+    const std::size_t kEnd = s.before[count];
+    f = AddMasslessPulls(s, i, Middle(s), kBegin < kEnd ? s.body[kBegin] : count, f);
+    const std::size_t start = RowStart(s, i);
+    return AddPulls(s, i, kBegin, kEnd - kBegin, count, &s.rowX[start], &s.rowY[start], f);
 }
 
 // The helper's part of a step, row by row in order, never more than
@@ -202,13 +224,11 @@ void WorkOutHelperRows(StepScratch& s)
         });
         if (i < h)
         {
-            PullsOn(s, i, h, count, Row(s, i));
+            WorkOutRow(s, i);
         }
         else
         {
-            ForceSum f{0.0f, 0.0f};
-            AddPullsOn(s, i, 0, h, f);
-            s.sums[i % kRingRows] = f;
+            s.sums[i % kRingRows] = AddPullsOn(s, i, 0, h, ForceSum{0.0f, 0.0f});
         }
         s.rowsReady.store(i + 1, std::memory_order_release);
     }
@@ -227,48 +247,75 @@ ForceSum ForceOn(StepScratch& s, std::size_t i)
     ForceSum f{0.0f, 0.0f};
     if (!s.shared)
     {
-        AddPullsOn(s, i, 0, i, f);
-        AddPullsOn(s, i, i + std::size_t(1), count, f);
+        f = AddPullsOn(s, i, 0, i, f);
+        return AddPullsOn(s, i, i + std::size_t(1), count, f);
     }
-    else if (i < Middle(s))
+    if (i < Middle(s))
     {
-        AddPullsOn(s, i, 0, i, f);
-        AddPullsOn(s, i, i + std::size_t(1), Middle(s), f);
+        f = AddPullsOn(s, i, 0, i, f);
+        f = AddPullsOn(s, i, i + std::size_t(1), Middle(s), f);
         WaitForHelperRow(s, i);
-        AddRow(s, i, Row(s, i), Middle(s), count, f);
+        return AddRow(s, i, f);
     }
-    else
+    WaitForHelperRow(s, i);
+    f = s.sums[i % kRingRows];
+    f = AddPullsOn(s, i, Middle(s), i, f);
+    return AddPullsOn(s, i, i + std::size_t(1), count, f);
+}
+
+// Fills the scratch arrays from bodies for a step.
+void Prepare(StepScratch& s, const systemeTab& bodies)
+{
+    const std::size_t count = bodies.GetCount();
+    s.x.resize(count);
+    s.y.resize(count);
+    s.m.resize(count);
+    s.px.clear();
+    s.py.clear();
+    s.pm.clear();
+    s.body.clear();
+    s.before.resize(count + 1);
+    for (std::size_t k = 0; k < count; ++k)
     {
-        WaitForHelperRow(s, i);
-        f = s.sums[i % kRingRows];
-        AddPullsOn(s, i, Middle(s), i, f);
-        AddPullsOn(s, i, i + std::size_t(1), count, f);
+        const systeme& b = bodies[k];
+        s.x[k] = b.GetX();
+        s.y[k] = b.GetY();
+        s.m[k] = b.GetMass();
+        s.before[k] = s.body.size();
+        if (s.m[k] != 0.0f)
+        {
+            s.px.push_back(s.x[k]);
+            s.py.push_back(s.y[k]);
+            s.pm.push_back(s.m[k]);
+            s.body.push_back(k);
+        }
     }
-    return f;
+    s.before[count] = s.body.size();
+    s.kernel = PullsKernelOf(CurrentMathPath());
+    s.shared = count >= kParallelFrom && sharingAllowed.load(std::memory_order_relaxed) &&
+               pairworker::Available();
+    if (s.shared)
+    {
+        const std::size_t rowLength = s.before[count] - s.before[Middle(s)];
+        s.rowX.resize(kRingRows * rowLength);
+        s.rowY.resize(kRingRows * rowLength);
+        s.sums.resize(kRingRows);
+        s.rowsReady.store(0);
+        s.rowsDone.store(0);
+    }
 }
 } // namespace
+
+void AllowSharedStep(bool allowed)
+{
+    sharingAllowed.store(allowed, std::memory_order_relaxed);
+}
 
 void StepGravity(systemeTab& bodies, float deltat)
 {
     const std::size_t count = bodies.GetCount();
     StepScratch& s = Scratch();
-    s.x.resize(count);
-    s.y.resize(count);
-    s.m.resize(count);
-    for (std::size_t k = 0; k < count; ++k)
-    {
-        s.x[k] = bodies[k].GetX();
-        s.y[k] = bodies[k].GetY();
-        s.m[k] = bodies[k].GetMass();
-    }
-    s.shared = count >= kParallelFrom && pairworker::Available();
-    if (s.shared)
-    {
-        s.rows.resize(kRingRows * count);
-        s.sums.resize(kRingRows);
-        s.rowsReady.store(0);
-        s.rowsDone.store(0);
-    }
+    Prepare(s, bodies);
 
     auto stepBodies = [&] {
         const double half = 0.5; // trapezoidal mean of old and new velocity
@@ -295,6 +342,11 @@ void StepGravity(systemeTab& bodies, float deltat)
             // Later bodies feel this one where it now is.
             s.x[i] = body.GetX();
             s.y[i] = body.GetY();
+            if (s.m[i] != 0.0f)
+            {
+                s.px[s.before[i]] = s.x[i];
+                s.py[s.before[i]] = s.y[i];
+            }
             if (s.shared)
                 s.rowsDone.store(i + 1, std::memory_order_release);
         }

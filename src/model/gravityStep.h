@@ -10,7 +10,14 @@
 /// precision, then the position moves by the mean of the old and the new
 /// velocity. A body of mass 0 is a test particle, a pair in the same place or
 /// with a pull beyond the float range adds nothing. The result is the same to
-/// the last bit whatever the number of cores. bodies is borrowed for the call.
+/// the last bit whatever the number of cores and whichever instruction-set
+/// path (mathPath.h) works out the pairs. bodies is borrowed for the call.
 void StepGravity(systemeTab& bodies, float deltat);
+
+/// Whether steps of 128 bodies or more may share their work with a second
+/// core when the machine has one (true at start); false keeps every step on
+/// the calling thread, so that tests can compare the two. Not to be changed
+/// while a step runs.
+void AllowSharedStep(bool allowed);
 
 #endif // PELASTRUM_GRAVITYSTEP_H

@@ -11,4 +11,33 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/atomicFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rangeGuard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/univArray.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/startingUniverse.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/startingUniverse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mathPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pairPull.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pairPullAvx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/universeFingerprint.cpp)
+
+# The AVX kernel of the gravity step is the one file built for AVX; it runs
+# only on processors that have it (mathPath.cpp). Never FMA: every path must
+# round exactly as the others. Set here so that every build of the sources
+# sees it (source properties belong to the folder that includes this file).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/pairPullAvx.cpp
+                              PROPERTIES COMPILE_OPTIONS -mavx)
+endif()
+
+# SLEEF, the vector maths library that the gravity step takes its
+# trigonometry from (Debian: libsleef-dev, whose header sits in the multiarch
+# include folder). Whatever builds the sources above links
+# Pelastrum::Sleef.
+if(NOT TARGET Pelastrum::Sleef)
+  find_path(PELASTRUM_SLEEF_INCLUDE_DIR sleef.h)
+  find_library(PELASTRUM_SLEEF_LIBRARY sleef)
+  if(NOT PELASTRUM_SLEEF_INCLUDE_DIR OR NOT PELASTRUM_SLEEF_LIBRARY)
+    message(FATAL_ERROR "SLEEF not found: install libsleef-dev (tools/install-deps.sh)")
+  endif()
+  add_library(Pelastrum::Sleef UNKNOWN IMPORTED)
+  set_target_properties(Pelastrum::Sleef PROPERTIES
+    IMPORTED_LOCATION ${PELASTRUM_SLEEF_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${PELASTRUM_SLEEF_INCLUDE_DIR})
+endif()

@@ -1,0 +1,102 @@
+#include "mathPath.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// The path steps take; -1 until first asked for or set. Constant-initialised,
+// so it is ready even for a static initialiser of another source file.
+std::atomic<int> currentPath{-1};
+
+const MathPath kPaths[] = {MathPath::Purec, MathPath::Sse2, MathPath::Avx};
+} // namespace
+
+bool MathPathRuns(MathPath path)
+{
+    switch (path)
+    {
+#if defined(__x86_64__)
+    case MathPath::Purec:
+    case MathPath::Sse2: // every x86-64 processor has SSE2
+        return true;
+    case MathPath::Avx:
+        // Also before any constructor has run, as a static initialiser may ask.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx");
+#else
+    case MathPath::Purec:
+        return true;
+    case MathPath::Sse2:
+    case MathPath::Avx:
+        return false;
+#endif
+    }
+    return false;
+}
+
+MathPath BestMathPath()
+{
+    static const MathPath best = MathPathRuns(MathPath::Avx)    ? MathPath::Avx
+                                 : MathPathRuns(MathPath::Sse2) ? MathPath::Sse2
+                                                                : MathPath::Purec;
+    return best;
+}
+
+MathPath CurrentMathPath()
+{
+    const int path = currentPath.load(std::memory_order_relaxed);
+    return path < 0 ? BestMathPath() : static_cast<MathPath>(path);
+}
+
+MathPath SetMathPath(MathPath path)
+{
+    const MathPath taken = MathPathRuns(path) ? path : BestMathPath();
+    currentPath.store(static_cast<int>(taken), std::memory_order_relaxed);
+    return taken;
+}
+
+const char* MathPathName(MathPath path)
+{
+    switch (path)
+    {
+    case MathPath::Purec:
+        return "purec";
+    case MathPath::Sse2:
+        return "sse2";
+    case MathPath::Avx:
+        return "avx";
+    }
+    return "?";
+}
+
+MathPath MathPathFromSetting(const char* value, std::string& warning)
+{
+    warning.clear();
+    const MathPath best = BestMathPath();
+    if (value == nullptr || *value == '\0')
+        return best;
+    for (MathPath path : kPaths)
+    {
+        if (std::strcmp(value, MathPathName(path)) != 0)
+            continue;
+        if (MathPathRuns(path))
+            return path;
+        warning = std::string("PELASTRUM_MATH=") + value + ": this processor lacks it, using " +
+                  MathPathName(best);
+        return best;
+    }
+    warning = std::string("PELASTRUM_MATH=") + value + ": not one of purec, sse2, avx; using " +
+              MathPathName(best);
+    return best;
+}
+
+void SetMathPathFromEnvironment()
+{
+    std::string warning;
+    SetMathPath(MathPathFromSetting(std::getenv("PELASTRUM_MATH"), warning));
+    if (!warning.empty())
+        std::fprintf(stderr, "%s\n", warning.c_str());
+}

@@ -1,0 +1,57 @@
+#ifndef PELASTRUM_PAIRPULL_H
+#define PELASTRUM_PAIRPULL_H
+
+// The per-pair arithmetic of the gravity step, on each instruction-set path.
+// Every path rounds at the same points and takes its trigonometry from the
+// same bit-wise consistent, FMA-free family of the vector maths library, so
+// all of them give the same bits on every machine.
+//
+// Nothing here is inline or a template: the AVX kernel's source file is
+// built for AVX, and no code of it may end up shared with the other paths.
+
+#include <cstddef>
+
+enum class MathPath; // mathPath.h
+
+/// Pull of one partner on the body being stepped, N, as the two double terms
+/// the force sums add: signs folded in (a - b equals a + (-b) exactly), and
+/// -0.0 for a pair that adds nothing, which leaves any sum exactly as it was.
+struct PairPull
+{
+    double x; ///< N, added to the x force sum
+    double y; ///< N, added to the y force sum
+};
+
+/// Pull of a partner at (xj, yj) (m) of mass mj (kg) on a body at (xi, yi)
+/// (m) whose mass (kg, 1 for a test particle) times G is miG (m^3 s^-2).
+/// A pair in the same place, or with a pull beyond the float range, gives
+/// -0.0 twice. One pair at a time: the reference for every kernel.
+PairPull PairPullOf(float xi, float yi, double miG, float xj, float yj, float mj);
+
+/// Works out the pulls (N) of count partners on a body at (xi, yi) (m) whose
+/// mass times G is miG (m^3 s^-2): partner k stands at (xs[k], ys[k]) (m)
+/// with mass ms[k] (kg) and its pull, as PairPullOf gives it, goes to
+/// pullX[k] and pullY[k]. Every array is borrowed for the call and holds
+/// count entries.
+using PullsKernel = void (*)(float xi, float yi, double miG, const float* xs, const float* ys,
+                             const float* ms, std::size_t count, double* pullX, double* pullY);
+
+/// The PullsKernel of each path: one pair at a time with PairPullOf.
+void PullsPurec(float xi, float yi, double miG, const float* xs, const float* ys, const float* ms,
+                std::size_t count, double* pullX, double* pullY);
+
+#if defined(__x86_64__)
+/// The PullsKernel with SSE2, two pairs per call of the trigonometry.
+void PullsSse2(float xi, float yi, double miG, const float* xs, const float* ys, const float* ms,
+               std::size_t count, double* pullX, double* pullY);
+
+/// The PullsKernel with AVX, four pairs per call of the trigonometry. Only
+/// on a processor with AVX (MathPathRuns(MathPath::Avx)).
+void PullsAvx(float xi, float yi, double miG, const float* xs, const float* ys, const float* ms,
+              std::size_t count, double* pullX, double* pullY);
+#endif
+
+/// The kernel of path; path must run on this processor.
+PullsKernel PullsKernelOf(MathPath path);
+
+#endif // PELASTRUM_PAIRPULL_H

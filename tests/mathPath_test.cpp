@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "mathPath.h"
+
+namespace
+{
+// Puts PELASTRUM_MATH back as it was, and the best path, when it ends.
+class EnvironmentScope
+{
+public:
+    EnvironmentScope()
+    {
+        const char* old = std::getenv("PELASTRUM_MATH");
+        hadValue = old != nullptr;
+        if (hadValue)
+            oldValue = old;
+    }
+    ~EnvironmentScope()
+    {
+        if (hadValue)
+            setenv("PELASTRUM_MATH", oldValue.c_str(), 1);
+        else
+            unsetenv("PELASTRUM_MATH");
+        SetMathPath(BestMathPath());
+    }
+    EnvironmentScope(const EnvironmentScope&) = delete;
+    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+private:
+    bool hadValue = false;
+    std::string oldValue;
+};
+} // namespace
+
+TEST(MathPath, TheBestPathRunsAndTheNamesAreThoseOfTheSetting)
+{
+    EXPECT_TRUE(MathPathRuns(BestMathPath()));
+    EXPECT_TRUE(MathPathRuns(MathPath::Purec));
+    EXPECT_STREQ(MathPathName(MathPath::Purec), "purec");
+    EXPECT_STREQ(MathPathName(MathPath::Sse2), "sse2");
+    EXPECT_STREQ(MathPathName(MathPath::Avx), "avx");
+#if defined(__x86_64__)
+    EXPECT_TRUE(MathPathRuns(MathPath::Sse2)) << "every x86-64 processor has SSE2";
+    EXPECT_NE(BestMathPath(), MathPath::Purec);
+#endif
+}
+
+TEST(MathPath, SettingAPathTakesItOrTheBestOne)
+{
+    const EnvironmentScope restore;
+    for (MathPath path : {MathPath::Purec, MathPath::Sse2, MathPath::Avx, MathPath::Purec})
+    {
+        const MathPath want = MathPathRuns(path) ? path : BestMathPath();
+        EXPECT_EQ(SetMathPath(path), want) << MathPathName(path);
+        EXPECT_EQ(CurrentMathPath(), want) << MathPathName(path);
+    }
+}
+
+TEST(MathPath, SettingsAreReadWithWarningsForWhatCannotBeTaken)
+{
+    const MathPath best = BestMathPath();
+    const std::string bestName = MathPathName(best);
+    const MathPath avxOrBest = MathPathRuns(MathPath::Avx) ? MathPath::Avx : best;
+    const MathPath sse2OrBest = MathPathRuns(MathPath::Sse2) ? MathPath::Sse2 : best;
+    struct Case
+    {
+        const char* value;
+        MathPath want;
+        bool warns;
+    };
+    const Case cases[] = {
+        {nullptr, best, false},
+        {"", best, false},
+        {"purec", MathPath::Purec, false},
+        {"sse2", sse2OrBest, !MathPathRuns(MathPath::Sse2)},
+        {"avx", avxOrBest, !MathPathRuns(MathPath::Avx)},
+        {"AVX", best, true},
+        {"avx2", best, true},
+        {" purec", best, true},
+        {"fma", best, true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string shown = c.value ? c.value : "(unset)";
+        std::string warning = "left over";
+        EXPECT_EQ(MathPathFromSetting(c.value, warning), c.want) << shown;
+        if (c.warns)
+        {
+            EXPECT_NE(warning.find(std::string("PELASTRUM_MATH=") + c.value), std::string::npos)
+                << shown << ": " << warning;
+            EXPECT_NE(warning.find("using " + bestName), std::string::npos)
+                << shown << ": " << warning;
+            EXPECT_EQ(warning.find('\n'), std::string::npos) << shown;
+        }
+        else
+        {
+            EXPECT_EQ(warning, "") << shown;
+        }
+    }
+}
+
+TEST(MathPath, TheEnvironmentSetsThePath)
+{
+    const EnvironmentScope restore;
+    setenv("PELASTRUM_MATH", "purec", 1);
+    SetMathPathFromEnvironment();
+    EXPECT_EQ(CurrentMathPath(), MathPath::Purec);
+
+    unsetenv("PELASTRUM_MATH");
+    SetMathPathFromEnvironment();
+    EXPECT_EQ(CurrentMathPath(), BestMathPath());
+
+    SetMathPath(MathPath::Purec);
+    setenv("PELASTRUM_MATH", "vector please", 1);
+    testing::internal::CaptureStderr();
+    SetMathPathFromEnvironment();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CurrentMathPath(), BestMathPath());
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NE(printed.find("PELASTRUM_MATH=vector please"), std::string::npos) << printed;
+    EXPECT_EQ(printed.back(), '\n');
+}
