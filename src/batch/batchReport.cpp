@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "constants.h"
 #include "csvOutput.h"
+#include "universeFingerprint.h"
 
 namespace
 {
@@ -69,6 +71,7 @@ ConservedFigures Measure(const univers& u)
         }
     }
     f.total = f.kinetic + f.potential;
+    f.fingerprint = UniverseFingerprint(u);
     return f;
 }
 
@@ -133,5 +136,13 @@ std::string FormatReport(const RunSummary& run, const ConservedFigures& start,
                 FormatNumber(static_cast<double>(closest.Step()) * dt) + " s)\n";
     else
         text += "minimum pair distance (m)      none (fewer than two bodies)\n";
+    // The exact bits of each state: equal on every machine for the same run.
+    for (const auto& [fingerprint, when] :
+         {std::pair{start.fingerprint, "start"}, std::pair{end.fingerprint, "end"}})
+    {
+        char hex[19];
+        std::snprintf(hex, sizeof hex, "0x%016llx", static_cast<unsigned long long>(fingerprint));
+        text += std::string("state fingerprint: ") + hex + " (" + when + ")\n";
+    }
     return text;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "batchReport.h"
 #include "support/fileSupport.h"
 #include "support/modelSupport.h"
+#include "universeFingerprint.h"
 
 using batchtest::Body;
 using batchtest::ChildResult;
@@ -146,6 +148,18 @@ TEST(BatchTool, ReportOfACircularOrbitMatchesTheFormulas)
 
     EXPECT_EQ(ReportNumbers(report, "non-finite bodies"), (std::vector<double>{0, 0}));
     EXPECT_TRUE(Contains(report, "2 bodies, 100 steps of 150 s, 15000 s simulated")) << report;
+
+    // The fingerprints are those of the states the run started and ended with.
+    univers u = batchtest::LoadFrom(input);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "state fingerprint: 0x%016llx (start)\n",
+                  static_cast<unsigned long long>(UniverseFingerprint(u)));
+    EXPECT_TRUE(Contains(report, expected)) << report;
+    for (int s = 0; s < 100; ++s)
+        u.UpdateTime(150.0f);
+    std::snprintf(expected, sizeof expected, "state fingerprint: 0x%016llx (end)\n",
+                  static_cast<unsigned long long>(UniverseFingerprint(u)));
+    EXPECT_TRUE(Contains(report, expected)) << report;
 }
 
 // A body that flies past another: the closest approach lies inside the run,
