@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "framePainter.h"
+#include "support/modelSupport.h"
 #include "systeme.h"
 #include "univArray.h"
 #include "univers.h"
@@ -72,14 +73,7 @@ inline systeme Body(float x, float y, float radius, Rgb c, float vx = 0.0f, floa
     return b;
 }
 
-inline univers UniverseOf(std::initializer_list<systeme> bodies, float time = 0.0f)
-{
-    univers u;
-    for (const systeme& b : bodies)
-        u.AddSystem(b);
-    u.SetAbsoluteTime(time);
-    return u;
-}
+using testsupport::UniverseOf;
 
 /// Paints one frame of an area of the given size into a bitmap of bitmapSize
 /// (larger when a test wants to see what is drawn beyond the area), which
