@@ -190,8 +190,10 @@ void WorkOutRow(StepScratch& s, std::size_t i)
     const std::size_t kBegin = s.before[Middle(s)];
     const std::size_t n = s.before[s.x.size()] - kBegin;
     const std::size_t start = RowStart(s, i);
-    s.kernel(s.x[i], s.y[i], PullFactor(s, i), &s.px[kBegin], &s.py[kBegin], &s.pm[kBegin], n,
-             &s.rowX[start], &s.rowY[start]);
+    // data() + offset: with no partner with mass in the row (n = 0) the
+    // offsets may stand at the end of the packed arrays, or the ring be empty.
+    s.kernel(s.x[i], s.y[i], PullFactor(s, i), s.px.data() + kBegin, s.py.data() + kBegin,
+             s.pm.data() + kBegin, n, s.rowX.data() + start, s.rowY.data() + start);
 }
 
 // f plus body i's row from WorkOutRow, in order, with the massless partners
@@ -204,7 +206,8 @@ ForceSum AddRow(const StepScratch& s, std::size_t i, ForceSum f)
     const std::size_t kEnd = s.before[count];
     f = AddMasslessPulls(s, i, Middle(s), kBegin < kEnd ? s.body[kBegin] : count, f);
     const std::size_t start = RowStart(s, i);
-    return AddPulls(s, i, kBegin, kEnd - kBegin, count, &s.rowX[start], &s.rowY[start], f);
+    return AddPulls(s, i, kBegin, kEnd - kBegin, count, s.rowX.data() + start,
+                    s.rowY.data() + start, f);
 }
 
 // The helper's part of a step, row by row in order, never more than
