@@ -19,6 +19,9 @@ inline constexpr float kDefaultTimeStep = 150.0f;
 /// Real time between two ticks of the clock, ms.
 inline constexpr int kClockPeriodMs = 150;
 
+/// Scale of the plane view at start-up, pixels per metre (one pixel is 500 km).
+inline constexpr float kOpeningZoom = 2e-6f;
+
 /// Snapshots the trace history keeps at most; the oldest goes first.
 inline constexpr std::size_t kHistoryCap = 1001;
 } // namespace pelastrum

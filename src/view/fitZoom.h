@@ -4,6 +4,7 @@
 // Plain arithmetic on model values only, like planeMapping.h: no toolkit GUI
 // header may be included here.
 
+#include "constants.h"
 #include "univers.h"
 
 /// The zoom at which a whole universe is in view, chosen among the zooms the
@@ -15,7 +16,7 @@ public:
     /// doubled (zoom + zoom) or halved (0.5f * zoom) k times in float, as the
     /// zoom keys do, kept while finite and normal so that the keys can walk
     /// back from it exactly.
-    static constexpr float kOpeningZoom = 2e-6f;
+    static constexpr float kOpeningZoom = pelastrum::kOpeningZoom;
 
     /// The largest candidate zoom at which the centre pixel of every body of
     /// u with a finite position lies inside a width x height area (0 to

@@ -3,6 +3,7 @@
 
 #include <wx/gdicmn.h>
 
+#include "constants.h"
 #include "univArray.h"
 #include "univers.h"
 
@@ -13,7 +14,7 @@ class wxDC;
 struct ViewSettings
 {
     /// Scale of positions and radii, pixels per metre (2e-6: one pixel is 500 km).
-    float zoom = 2e-6f;
+    float zoom = pelastrum::kOpeningZoom;
     /// Scale of velocity vectors, pixels per (m/s) (0.05: one pixel is 20 m/s).
     float vectorzoom = 0.05f;
     /// Index of the body drawn at the centre. Any value is accepted; a
