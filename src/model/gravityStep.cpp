@@ -32,8 +32,6 @@ constexpr std::size_t kParallelFrom = 128;
 // registers and the first-level cache.
 constexpr std::size_t kBlock = 16;
 
-// Steps of many bodies may use the second core (AllowSharedStep).
-std::atomic<bool> sharingAllowed{true};
 
 // Force sums on one body, N, single precision as the step keeps them.
 struct ForceSum
@@ -266,8 +264,9 @@ ForceSum ForceOn(StepScratch& s, std::size_t i)
     return AddPullsOn(s, i, i + std::size_t(1), count, f);
 }
 
-// Fills the scratch arrays from bodies for a step.
-void Prepare(StepScratch& s, const systemeTab& bodies)
+// Fills the scratch arrays from bodies for a step, shared with the helper
+// thread when helperHeld.
+void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld)
 {
     const std::size_t count = bodies.GetCount();
     s.x.resize(count);
@@ -295,8 +294,7 @@ void Prepare(StepScratch& s, const systemeTab& bodies)
     }
     s.before[count] = s.body.size();
     s.kernel = PullsKernelOf(CurrentMathPath());
-    s.shared = count >= kParallelFrom && sharingAllowed.load(std::memory_order_relaxed) &&
-               pairworker::Available();
+    s.shared = helperHeld;
     if (s.shared)
     {
         const std::size_t rowLength = s.before[count] - s.before[Middle(s)];
@@ -311,14 +309,17 @@ void Prepare(StepScratch& s, const systemeTab& bodies)
 
 void AllowSharedStep(bool allowed)
 {
-    sharingAllowed.store(allowed, std::memory_order_relaxed);
+    pairworker::AllowSharing(allowed);
 }
 
 void StepGravity(systemeTab& bodies, float deltat)
 {
     const std::size_t count = bodies.GetCount();
     StepScratch& s = Scratch();
-    Prepare(s, bodies);
+    // Held to the end of the step; a second thread stepping at the same time
+    // finds the helper taken and steps alone.
+    const pairworker::Lease lease(count >= kParallelFrom);
+    Prepare(s, bodies, lease.Held());
 
     auto stepBodies = [&] {
         const double half = 0.5; // trapezoidal mean of old and new velocity

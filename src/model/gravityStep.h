@@ -14,10 +14,10 @@
 /// path (mathPath.h) works out the pairs. bodies is borrowed for the call.
 void StepGravity(systemeTab& bodies, float deltat);
 
-/// Whether steps of 128 bodies or more may share their work with a second
-/// core when the machine has one (true at start); false keeps every step on
-/// the calling thread, so that tests can compare the two. Not to be changed
-/// while a step runs.
+/// Whether steps of 128 bodies or more (any integrator's, and the energy
+/// sums) may share their work with a second core when the machine has one
+/// (true at start); false keeps every step on the calling thread, so that
+/// tests can compare the two. Not to be changed while a step runs.
 void AllowSharedStep(bool allowed);
 
 #endif // PELASTRUM_GRAVITYSTEP_H

@@ -85,6 +85,12 @@ private:
     std::thread thread;                         // last: starts once the rest exists
 };
 
+// Set while a caller holds the helper (Lease).
+std::atomic<bool> leased{false};
+
+// Work may be shared at all (AllowSharing).
+std::atomic<bool> sharingAllowed{true};
+
 Worker& TheWorker()
 {
     static Worker worker;
@@ -108,6 +114,23 @@ bool Available()
 {
     static const bool available = std::thread::hardware_concurrency() >= 2;
     return available;
+}
+
+void AllowSharing(bool allowed)
+{
+    sharingAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+Lease::Lease(bool wanted)
+{
+    if (wanted && Available() && sharingAllowed.load(std::memory_order_relaxed))
+        held = !leased.exchange(true, std::memory_order_acquire);
+}
+
+Lease::~Lease()
+{
+    if (held)
+        leased.store(false, std::memory_order_release);
 }
 
 void RunBoth(const std::function<void()>& mine, const std::function<void()>& other)

@@ -28,9 +28,34 @@ template <class Done> void WaitUntil(const Done& done)
     }
 }
 
+/// Whether work may be handed to the helper thread at all (true at start);
+/// false keeps every Lease from being held, so that tests can compare one
+/// core with two. Not to be changed while work runs.
+void AllowSharing(bool allowed);
+
+/// The right to hand work to the helper thread, held by one caller at a
+/// time. A thread that finds it taken (a preview stepping a copy of the
+/// universe while the clock steps the universe itself) works alone instead;
+/// the work's result must not depend on which happens.
+class Lease
+{
+public:
+    /// Takes the helper when wanted, there is a second core, sharing is
+    /// allowed, and no other caller holds it; Held() says whether it did.
+    explicit Lease(bool wanted);
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    /// True when this caller may use RunBoth.
+    bool Held() const { return held; }
+
+private:
+    bool held = false;
+};
+
 /// Runs other on the helper thread while the caller runs mine; returns when
-/// both are done. Without a second core both run on the caller's thread,
-/// mine first. Not reentrant: one caller at a time.
+/// both are done. The caller holds a Lease; without a second core both run on
+/// the caller's thread, mine first.
 void RunBoth(const std::function<void()>& mine, const std::function<void()>& other);
 } // namespace pairworker
 

@@ -19,10 +19,17 @@ bool IsFinite(const univers& universe)
 
 bool RangeGuard::Step(univers& universe, float deltat)
 {
+    Integrator classic;
+    return Step(universe, deltat, classic);
+}
+
+bool RangeGuard::Step(univers& universe, float deltat, Integrator& integrator)
+{
     before = universe; // copy assignment keeps the storage of earlier steps
-    universe.UpdateTime(deltat);
+    integrator.Step(universe, deltat);
     if (IsFinite(universe) || !IsFinite(before))
         return true;
     universe = before;
+    integrator.Invalidate(); // its own state went on with the refused step
     return false;
 }

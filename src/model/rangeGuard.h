@@ -1,6 +1,7 @@
 #ifndef PELASTRUM_RANGEGUARD_H
 #define PELASTRUM_RANGEGUARD_H
 
+#include "integrator.h"
 #include "univers.h"
 
 /// True when the time and every body's position and velocity are finite.
@@ -18,6 +19,10 @@ public:
     /// was before the step and returns false; true otherwise. universe is
     /// borrowed for the call only.
     bool Step(univers& universe, float deltat);
+    /// The same with integrator's step in place of the universe's own; after
+    /// a refused step integrator starts afresh from the restored bodies.
+    /// integrator is borrowed for the call only.
+    bool Step(univers& universe, float deltat, Integrator& integrator);
 
 private:
     univers before; // the state before the last step; its storage is reused

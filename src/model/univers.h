@@ -44,6 +44,10 @@ public:
     /// Removes the body at csysnumber and renumbers the later ones;
     /// an index outside 0 to count - 1 changes nothing.
     void RemoveSystem(int csysnumber);
+    /// The bodies themselves, for the integrators that step them in place.
+    systemeTab& GetBodies() { return mysys; }
+    const systemeTab& GetBodies() const { return mysys; }
+
     /// Removes every body and sets the time to 0 s.
     void Clear();
 

@@ -1,0 +1,90 @@
+#include "integrator.h"
+
+#include "newtonPull.h"
+
+namespace
+{
+// x += c h v for every body: a drift of c h seconds, m.
+void Drift(PhaseState& s, double ch)
+{
+    for (std::size_t i = 0; i < s.Count(); ++i)
+    {
+        s.x[i] += ch * s.vx[i];
+        s.y[i] += ch * s.vy[i];
+    }
+}
+
+// v += c h a for every body, with the accelerations held in s: a kick, m/s.
+void Kick(PhaseState& s, double ch)
+{
+    for (std::size_t i = 0; i < s.Count(); ++i)
+    {
+        s.vx[i] += ch * s.ax[i];
+        s.vy[i] += ch * s.ay[i];
+    }
+}
+
+// The coefficients of the position-extended Forest-Ruth-like scheme
+// (Omelyan, Mryglod and Folk, 2002), chosen to minimise its error constant.
+constexpr double kXi = 0.1786178958448091;
+constexpr double kLambda = -0.2123418310626054;
+constexpr double kChi = -0.06626458266981849;
+} // namespace
+
+void Integrator::SetKind(IntegratorKind newKind)
+{
+    kind = newKind;
+    fresh = false;
+}
+
+void Integrator::Step(univers& universe, float deltat)
+{
+    if (kind == IntegratorKind::Classic)
+    {
+        universe.UpdateTime(deltat);
+        return;
+    }
+    systemeTab& bodies = universe.GetBodies();
+    if (!fresh || !state.Matches(bodies))
+    {
+        state.Load(bodies);
+        if (kind == IntegratorKind::Leapfrog)
+            NewtonAccelerations(state); // its first kick needs them
+        fresh = true;
+    }
+    const auto h = static_cast<double>(deltat);
+    if (kind == IntegratorKind::Leapfrog)
+        StepLeapfrog(h);
+    else
+        StepPefrl(h);
+    state.Store(bodies);
+    universe.SetAbsoluteTime(universe.GetAbsoluteTime() + deltat);
+}
+
+// Kick-drift-kick; the accelerations at the end of one step are those at the
+// start of the next, so a step costs one force evaluation.
+void Integrator::StepLeapfrog(double h)
+{
+    Kick(state, 0.5 * h);
+    Drift(state, h);
+    NewtonAccelerations(state);
+    Kick(state, 0.5 * h);
+}
+
+// Four force evaluations per step, each at the positions of its stage.
+void Integrator::StepPefrl(double h)
+{
+    Drift(state, kXi * h);
+    NewtonAccelerations(state);
+    Kick(state, (1.0 - 2.0 * kLambda) * 0.5 * h);
+    Drift(state, kChi * h);
+    NewtonAccelerations(state);
+    Kick(state, kLambda * h);
+    Drift(state, (1.0 - 2.0 * (kChi + kXi)) * h);
+    NewtonAccelerations(state);
+    Kick(state, kLambda * h);
+    Drift(state, kChi * h);
+    NewtonAccelerations(state);
+    Kick(state, (1.0 - 2.0 * kLambda) * 0.5 * h);
+    Drift(state, kXi * h);
+}

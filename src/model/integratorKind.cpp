@@ -1,0 +1,32 @@
+#include "integratorKind.h"
+
+namespace
+{
+constexpr IntegratorKind kKinds[] = {IntegratorKind::Classic, IntegratorKind::Leapfrog,
+                                     IntegratorKind::Pefrl};
+} // namespace
+
+const char* IntegratorName(IntegratorKind kind)
+{
+    switch (kind)
+    {
+    case IntegratorKind::Leapfrog:
+        return "leapfrog";
+    case IntegratorKind::Pefrl:
+        return "pefrl";
+    case IntegratorKind::Classic:
+        break;
+    }
+    return "classic";
+}
+
+bool IntegratorFromName(const std::string& name, IntegratorKind* kind)
+{
+    for (const IntegratorKind k : kKinds)
+        if (name == IntegratorName(k))
+        {
+            *kind = k;
+            return true;
+        }
+    return false;
+}

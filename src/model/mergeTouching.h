@@ -1,0 +1,44 @@
+#ifndef PELASTRUM_MERGETOUCHING_H
+#define PELASTRUM_MERGETOUCHING_H
+
+#include <vector>
+
+#include "systemeTab.h"
+
+/// What MergeTouching did. Indices are those the bodies had before the call.
+struct MergeReport
+{
+    /// One merge: body removed went into body kept (kept < removed).
+    struct Pair
+    {
+        int kept;
+        int removed;
+    };
+    std::vector<Pair> merges; ///< in the order they were made
+    /// indexAfter[i]: where body i (or the body it went into) is after the
+    /// call; the same as i when nothing merged.
+    std::vector<int> indexAfter;
+
+    /// Where index went; an index outside the table before the call is kept.
+    int Follow(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(indexAfter.size())
+                   ? indexAfter[static_cast<std::size_t>(index)]
+                   : index;
+    }
+};
+
+/// Merges every two bodies whose distance is at most the sum of their radii
+/// into the one with the lower index, until no two bodies touch. The merged
+/// body has the summed mass, the pair's centre of mass and momentum
+/// (velocity = total momentum / total mass, worked out in double precision;
+/// plain means when the total mass is 0), the radius of the summed volumes
+/// r = (r1^3 + r2^3)^(1/3), and the colour of the heavier body (the one with
+/// the lower index when the masses are equal); its old velocity is its
+/// velocity. Merges go in rounds: each round takes the touching pairs in order
+/// of their lower, then their higher index, and merges every pair neither of
+/// whose bodies has already merged in that round. A body whose position is
+/// not finite touches nothing. bodies is borrowed for the call.
+MergeReport MergeTouching(systemeTab& bodies);
+
+#endif // PELASTRUM_MERGETOUCHING_H
