@@ -156,6 +156,19 @@ Problem StoreReport(std::string_view /*no value*/, Reading& r)
     return std::nullopt;
 }
 
+Problem StoreIntegrator(std::string_view value, Reading& r)
+{
+    if (!IntegratorFromName(std::string(value), &r.options.integrator))
+        return "--integrator needs classic, leapfrog or pefrl, not " + Quoted(value);
+    return std::nullopt;
+}
+
+Problem StoreMerge(std::string_view /*no value*/, Reading& r)
+{
+    r.options.merge = true;
+    return std::nullopt;
+}
+
 // An option of the form --name VALUE, --name=VALUE or, without a value,
 // --name.
 struct Option
@@ -173,6 +186,8 @@ constexpr Option kOptions[] = {
     {"--csv", true, StoreCsv},        // a file name
     {"--save", true, StoreSave},      // a file name
     {"--report", false, StoreReport}, // no value
+    {"--integrator", true, StoreIntegrator}, // classic, leapfrog or pefrl
+    {"--merge", false, StoreMerge},          // no value
 };
 
 const Option* FindOption(std::string_view name)
@@ -301,7 +316,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
 std::string UsageLine()
 {
     return "usage: pelastrum-batch FILE.plm [--dt SECONDS] [--steps N | --until SECONDS] "
-           "[--every K] [--csv OUT.csv] [--save OUT.plm] [--report]";
+           "[--every K] [--csv OUT.csv] [--save OUT.plm] [--report] "
+           "[--integrator classic|leapfrog|pefrl] [--merge]";
 }
 
 std::string HelpText()
@@ -327,6 +343,14 @@ std::string HelpText()
            "  --report         energy, momentum, angular momentum about the origin and\n"
            "                   the closest approach, at the start and the end, on\n"
            "                   standard output\n"
+           "  --integrator NAME\n"
+           "                   classic (default): the program's original step;\n"
+           "                   leapfrog: kick-drift-kick, 2nd order; pefrl: 4th order;\n"
+           "                   both symplectic, in double precision, with the same\n"
+           "                   results as the window's Time, Integrator\n"
+           "  --merge          bodies that touch (distance at most the sum of the\n"
+           "                   radii) merge after each step, as the window's\n"
+           "                   Universe, Merge Bodies That Touch\n"
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "constants.h"
+#include "integratorKind.h"
 
 /// One run of the batch tool, as the command line asked for it.
 struct BatchOptions
@@ -21,6 +22,9 @@ struct BatchOptions
     std::string csvPath;     ///< --csv target; empty when no CSV is wanted
     std::string savePath;    ///< --save target; empty when no final save is wanted
     bool report = false;     ///< --report: conservation figures on standard output
+    /// --integrator: how each step is taken (the window's Time, Integrator)
+    IntegratorKind integrator = IntegratorKind::Classic;
+    bool merge = false; ///< --merge: bodies that touch merge after each step
 };
 
 /// What the command line amounts to.

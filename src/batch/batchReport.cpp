@@ -5,16 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "constants.h"
 #include "csvOutput.h"
+#include "universeEnergy.h"
 #include "universeFingerprint.h"
 
 namespace
 {
-// The model's gravitational constant, m^3 kg^-1 s^-2: the energy must be the
-// one the step conserves, not one with a more recent value of G.
-constexpr double G = pelastrum::kGravitationalConstant;
-
 struct Point
 {
     double x, y;
@@ -42,35 +38,22 @@ std::string Row(const char* label, const std::string& start, const std::string& 
 ConservedFigures Measure(const univers& u)
 {
     ConservedFigures f;
-    const int n = u.GetSystemNumber();
-    std::vector<double> mass(static_cast<std::size_t>(n));
-    const std::vector<Point> pos = Positions(u);
-    for (int i = 0; i < n; ++i)
+    // The same sums as the window's energy drift read-out.
+    const UniverseEnergy energy = MeasureEnergy(u.GetBodies());
+    f.kinetic = energy.kinetic;
+    f.potential = energy.potential;
+    f.total = energy.total;
+    for (int i = 0; i < u.GetSystemNumber(); ++i)
     {
         const systeme b = u.GetSystem(i);
         const double m = b.GetMass();
         const double x = b.GetX(), y = b.GetY(), vx = b.GetVx(), vy = b.GetVy();
-        mass[static_cast<std::size_t>(i)] = m;
         if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(vx) && std::isfinite(vy)))
             ++f.nonFinite;
-        f.kinetic += 0.5 * m * (vx * vx + vy * vy);
         f.momentumX += m * vx;
         f.momentumY += m * vy;
         f.angularMomentum += m * (x * vy - y * vx);
     }
-    for (std::size_t i = 0; i < pos.size(); ++i)
-    {
-        if (mass[i] == 0.0)
-            continue;
-        for (std::size_t j = i + 1; j < pos.size(); ++j)
-        {
-            if (mass[j] == 0.0)
-                continue;
-            const double r = std::hypot(pos[i].x - pos[j].x, pos[i].y - pos[j].y);
-            f.potential -= G * mass[i] * mass[j] / r;
-        }
-    }
-    f.total = f.kinetic + f.potential;
     f.fingerprint = UniverseFingerprint(u);
     return f;
 }
@@ -110,7 +93,8 @@ std::string FormatReport(const RunSummary& run, const ConservedFigures& start,
     std::string text = "pelastrum-batch report: " +
                        counted(static_cast<std::uint64_t>(run.bodies), "body", "bodies") + ", " +
                        counted(run.steps, "step", "steps") + " of " + FormatNumber(dt) + " s, " +
-                       FormatNumber(static_cast<double>(run.steps) * dt) + " s simulated\n";
+                       FormatNumber(static_cast<double>(run.steps) * dt) + " s simulated, " +
+                       run.integrator + " integrator\n";
     text += Row("", "start", "end");
     const auto figure = [&text](const char* label, double a, double b) {
         text += Row(label, FormatNumber(a), FormatNumber(b));
@@ -136,6 +120,8 @@ std::string FormatReport(const RunSummary& run, const ConservedFigures& start,
                 FormatNumber(static_cast<double>(closest.Step()) * dt) + " s)\n";
     else
         text += "minimum pair distance (m)      none (fewer than two bodies)\n";
+    if (run.mergeOn)
+        text += Row("merges", "-", std::to_string(run.merges));
     // The exact bits of each state: equal on every machine for the same run.
     for (const auto& [fingerprint, when] :
          {std::pair{start.fingerprint, "start"}, std::pair{end.fingerprint, "end"}})

@@ -56,6 +56,9 @@ struct RunSummary
     int bodies = 0;          ///< bodies in the universe
     std::uint64_t steps = 0; ///< steps taken
     float dt = 0.0f;         ///< step, s
+    const char* integrator = "classic"; ///< IntegratorName of the integrator that took the steps
+    bool mergeOn = false;               ///< touching bodies were merged after each step
+    std::uint64_t merges = 0;           ///< merges made, when mergeOn
 };
 
 /// The report's text: a heading, then one line per figure with its start and

@@ -14,6 +14,8 @@
 #include "batchReport.h"
 #include "csvOutput.h"
 #include "progressLine.h"
+#include "integrator.h"
+#include "mergeTouching.h"
 #include "rangeGuard.h"
 #include "univers.h"
 
@@ -217,14 +219,25 @@ private:
     StepsEnd TakeSteps(ProgressLine& progress)
     {
         RangeGuard guard;
+        Integrator integrator(o.integrator);
         for (std::uint64_t step = 1; step <= o.steps; ++step)
         {
             const int stopSignal = env.interrupted != nullptr ? env.interrupted->load() : 0;
             if (stopSignal != 0)
                 return {StepsEnd::Kind::Interrupted, stopSignal};
             // On refusal u is the last finite state; the outputs end with it.
-            if (!guard.Step(u, o.dt))
+            if (!guard.Step(u, o.dt, integrator))
                 return {StepsEnd::Kind::LeftRange};
+            if (o.merge)
+            {
+                // As in the window: a merge is an edit of the universe.
+                const std::size_t made = MergeTouching(u.GetBodies()).merges.size();
+                if (made > 0)
+                {
+                    merges += made;
+                    integrator.Invalidate();
+                }
+            }
             stepsDone = step;
             if (o.report)
                 closest.Observe(u, step);
@@ -279,6 +292,9 @@ private:
         run.bodies = u.GetSystemNumber();
         run.steps = stepsDone;
         run.dt = o.dt;
+        run.integrator = IntegratorName(o.integrator);
+        run.mergeOn = o.merge;
+        run.merges = merges;
         const std::string text = FormatReport(run, start, Measure(u), closest);
         if (std::fputs(text.c_str(), env.out) >= 0 && std::fflush(env.out) == 0)
             return std::nullopt;
@@ -294,6 +310,7 @@ private:
     ConservedFigures start;
     ClosestApproach closest;
     std::uint64_t stepsDone = 0;
+    std::uint64_t merges = 0; // bodies merged into others over the run (--merge)
     bool leftRange = false;
 };
 } // namespace

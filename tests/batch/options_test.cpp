@@ -66,6 +66,32 @@ TEST(BatchOptions, AcceptedCommandLines)
     }
 }
 
+TEST(BatchOptions, IntegratorAndMerge)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        IntegratorKind integrator;
+        bool merge;
+    };
+    const Case cases[] = {
+        {{"u.plm", "--steps", "1"}, IntegratorKind::Classic, false},
+        {{"u.plm", "--steps", "1", "--integrator", "leapfrog"}, IntegratorKind::Leapfrog, false},
+        {{"u.plm", "--steps", "1", "--integrator=pefrl", "--merge"}, IntegratorKind::Pefrl, true},
+        {{"u.plm", "--merge", "--integrator", "classic", "--steps", "1"}, IntegratorKind::Classic, true},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<const char*> argv = {"pelastrum-batch"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ParsedCommandLine p = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string where = ::testing::PrintToString(c.args);
+        ASSERT_EQ(p.action, ParsedCommandLine::Action::Run) << where << ": " << p.error;
+        EXPECT_EQ(p.options.integrator, c.integrator) << where;
+        EXPECT_EQ(p.options.merge, c.merge) << where;
+    }
+}
+
 TEST(BatchOptions, RejectedCommandLinesSayWhy)
 {
     struct Case
@@ -104,6 +130,9 @@ TEST(BatchOptions, RejectedCommandLinesSayWhy)
         {{"u.plm", "--until", "1e300", "--dt", "1e-30"}, "more steps than can be counted"},
         {{"u.plm", "--steps", "1", "--every", "0"}, "--every needs"},
         {{"u.plm", "--steps", "1", "--every", "-3"}, "--every needs"},
+        {{"u.plm", "--steps", "1", "--integrator", "euler"}, "--integrator needs classic, leapfrog or pefrl, not 'euler'"},
+        {{"u.plm", "--steps", "1", "--integrator", "PEFRL"}, "--integrator needs"},
+        {{"u.plm", "--steps", "1", "--merge=no"}, "--merge takes no value"},
     };
     for (const Case& c : cases)
     {

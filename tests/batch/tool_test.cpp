@@ -19,6 +19,7 @@
 
 #include "batch/batchSupport.h"
 #include "batch/childProcess.h"
+#include "integrator.h"
 #include "rangeGuard.h"
 #include "support/fileSupport.h"
 #include "support/localeSupport.h"
@@ -51,7 +52,8 @@ struct SteppingCase
     const char* name;
     const char* dt;
     int steps;
-    bool cloud; // five scattered bodies instead of Earth and Moon
+    bool cloud;             // five scattered bodies instead of Earth and Moon
+    const char* integrator; // --integrator's value; nullptr: the option left out
 };
 
 void PrintTo(const SteppingCase& c, std::ostream* os)
@@ -63,22 +65,31 @@ class BatchTrajectory : public ::testing::TestWithParam<SteppingCase>
 {
 };
 
-// The CSV holds exactly the states that UpdateTime gives in-process, read back
-// bit for bit, at every step; and time_s is step x dt.
+// The CSV holds exactly the states that the integrator (the universe's own
+// step by default) gives in-process, read back bit for bit, at every step;
+// and time_s is step x dt.
 TEST_P(BatchTrajectory, MatchesUpdateTimeBitForBit)
 {
     const SteppingCase& c = GetParam();
     TempFolder dir;
     const std::string input =
         SaveTo(c.cloud ? testsupport::RandomCloud(5, 11) : EarthMoon(), dir / "in.plm");
-    const ChildResult r = RunTool(
-        {input, "--dt", c.dt, "--steps", std::to_string(c.steps), "--csv", dir / "out.csv"}, dir);
+    std::vector<std::string> args = {input, "--dt", c.dt, "--steps", std::to_string(c.steps),
+                                     "--csv", dir / "out.csv"};
+    IntegratorKind kind = IntegratorKind::Classic;
+    if (c.integrator != nullptr)
+    {
+        ASSERT_TRUE(IntegratorFromName(c.integrator, &kind));
+        args.insert(args.end(), {"--integrator", c.integrator});
+    }
+    const ChildResult r = RunTool(args, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "") << "a run with stderr not a terminal is quiet";
     EXPECT_EQ(r.out, "");
 
     const std::vector<CsvRow> rows = ReadCsv(ReadBytes(dir / "out.csv"));
     univers expected = LoadFrom(input);
+    Integrator integrator(kind);
     const int n = expected.GetSystemNumber();
     const float dt = std::strtof(c.dt, nullptr);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>((c.steps + 1) * n));
@@ -98,17 +109,21 @@ TEST_P(BatchTrajectory, MatchesUpdateTimeBitForBit)
             ASSERT_EQ(Bits(row.vx), Bits(b.GetVx())) << "step " << step << " body " << i;
             ASSERT_EQ(Bits(row.vy), Bits(b.GetVy())) << "step " << step << " body " << i;
         }
-        expected.UpdateTime(dt);
+        integrator.Step(expected, dt);
     }
 }
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Runs, BatchTrajectory,
-                         ::testing::Values(SteppingCase{"OneDefaultStep", "150", 1, false},
-                                           SteppingCase{"OneShortStep", "10", 1, false},
-                                           SteppingCase{"ManyFractionalSteps", "0.1", 40, false},
-                                           SteppingCase{"Cloud", "3600", 30, true}),
+                         ::testing::Values(
+                             SteppingCase{"OneDefaultStep", "150", 1, false, nullptr},
+                             SteppingCase{"OneShortStep", "10", 1, false, nullptr},
+                             SteppingCase{"ManyFractionalSteps", "0.1", 40, false, nullptr},
+                             SteppingCase{"Cloud", "3600", 30, true, nullptr},
+                             SteppingCase{"CloudClassicNamed", "3600", 30, true, "classic"},
+                             SteppingCase{"CloudLeapfrog", "3600", 30, true, "leapfrog"},
+                             SteppingCase{"CloudPefrl", "3600", 30, true, "pefrl"}),
                          [](const ::testing::TestParamInfo<SteppingCase>& run) {
                              return std::string(run.param.name);
                          });
@@ -230,6 +245,31 @@ TEST(BatchTool, SaveReopensToSevenDigits)
         EXPECT_EQ(a.GetBlue(), b.GetBlue());
     }
     EXPECT_EQ(OutputNames(dir), (std::set<std::string>{"in.plm", "out.plm"}));
+}
+
+// Two bodies on a collision course merge once they touch; the report names
+// the integrator and counts the merge, and the saved universe holds one body
+// with the pair's mass and momentum.
+TEST(BatchTool, MergeJoinsBodiesThatTouch)
+{
+    TempFolder dir;
+    systeme left(-1000, 0, 10, 0, 3e10f, 100), right(1000, 0, -10, 0, 1e10f, 100);
+    const std::string input = SaveTo(UniverseOf({left, right}), dir / "in.plm");
+    const ChildResult r = RunTool({input, "--dt", "1", "--steps", "200", "--integrator", "pefrl",
+                                   "--merge", "--report", "--save", dir / "out.plm"},
+                                  dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "pefrl integrator")) << r.out;
+    EXPECT_EQ(ReportNumbers(r.out, "merges"), std::vector<double>{1}) << r.out;
+    const univers out = LoadFrom(dir / "out.plm");
+    ASSERT_EQ(out.GetSystemNumber(), 1);
+    EXPECT_FLOAT_EQ(out.GetSystem(0).GetMass(), 4e10f);
+    // Total momentum 3e11 - 1e11 kg m/s, now carried by 4e10 kg.
+    EXPECT_NEAR(out.GetSystem(0).GetVx(), 5.0f, 1e-3f);
+
+    const ChildResult plain = RunTool({input, "--dt", "1", "--steps", "200", "--report"}, dir);
+    EXPECT_TRUE(Contains(plain.out, "classic integrator")) << plain.out;
+    EXPECT_FALSE(Contains(plain.out, "merges")) << plain.out;
 }
 
 // A body near the top of the float range moving outward: step 27 would carry
