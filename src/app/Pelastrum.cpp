@@ -11,6 +11,7 @@
 
 #include "clockStatus.h"
 #include "menuTable.h"
+#include "mergeTouching.h"
 #include "startingUniverse.h"
 
 bool MyApp::OnInit()
@@ -37,6 +38,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_UNZOOM, MyFrame::OnUnZoom)
     EVT_MENU(ID_CHANGE_ORIGIN, MyFrame::OnChangeOrigin)
     EVT_MENU(ID_FIT_ALL, MyFrame::OnFitAll)
+    EVT_MENU_RANGE(ID_INTEGRATOR_CLASSIC, ID_INTEGRATOR_PEFRL, MyFrame::OnIntegrator)
+    EVT_MENU(ID_MERGE_TOUCHING, MyFrame::OnMergeTouching)
     EVT_MENU(view2DWindow::ID_WHEEL_ZOOM, MyFrame::OnZoom)
     EVT_MENU(view2DWindow::ID_WHEEL_UNZOOM, MyFrame::OnUnZoom)
     EVT_MENU(view2DWindow::ID_PICK_CENTRE, MyFrame::OnPickCentre)
@@ -67,6 +70,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     m_universe = std::make_unique<univers>();
     m_universe->SetAbsoluteTime(0.0f);
     AddStartingBodies(*m_universe);
+    energyBaseline = MeasureEnergy(m_universe->GetBodies());
 
     sizerTop = new wxBoxSizer(wxVERTICAL);
     view2D = new view2DWindow(this, ID_VIEW2D);
@@ -98,22 +102,31 @@ MyFrame::~MyFrame()
     DestroyChildren();
 }
 
+namespace
+{
+// A menu with items (a new menu, owned by whatever it is appended to).
+wxMenu* MenuOf(const std::vector<MenuItemSpec>& items)
+{
+    wxMenu* menu = new wxMenu(0);
+    for (const MenuItemSpec& it : items)
+    {
+        if (it.id == wxID_SEPARATOR)
+            menu->AppendSeparator();
+        else if (!it.submenu.empty())
+            menu->AppendSubMenu(MenuOf(it.submenu), wxGetTranslation(it.label),
+                                wxGetTranslation(it.help));
+        else
+            menu->Append(it.id, wxGetTranslation(it.label), wxGetTranslation(it.help), it.kind);
+    }
+    return menu;
+}
+} // namespace
+
 void MyFrame::BuildMenuBar()
 {
     wxMenuBar* menuBar = new wxMenuBar;
     for (const MenuSpec& m : MenuTable())
-    {
-        wxMenu* menu = new wxMenu(0);
-        for (const MenuItemSpec& it : m.items)
-        {
-            if (it.id == wxID_SEPARATOR)
-                menu->AppendSeparator();
-            else
-                menu->Append(it.id, wxGetTranslation(it.label), wxGetTranslation(it.help),
-                             wxITEM_NORMAL);
-        }
-        menuBar->Append(menu, wxGetTranslation(m.title));
-    }
+        menuBar->Append(MenuOf(m.items), wxGetTranslation(m.title));
     SetMenuBar(menuBar);
     InstallBareKeyAccelerators();
 }
@@ -184,8 +197,30 @@ void MyFrame::StopClock()
 
 void MyFrame::ClearTrails()
 {
+    UniverseEdited();
     view2D->ClearCache();
     RepaintView();
+}
+
+void MyFrame::UniverseEdited()
+{
+    integrator.Invalidate();
+    energyBaseline = MeasureEnergy(m_universe->GetBodies());
+    SetStatusText(wxString(), 2); // until the next step measures a drift
+}
+
+void MyFrame::MergeTouchingBodies()
+{
+    if (!mergeTouching || bodyNamingWindows > 0 || view2D->IsShowingMenu())
+        return;
+    const MergeReport report = MergeTouching(m_universe->GetBodies());
+    if (report.merges.empty())
+        return;
+    view2D->SetSystemOrigin(report.Follow(view2D->GetSystemOrigin()));
+    const MergeReport::Pair last = report.merges.back();
+    SetStatusText(wxString::Format(_("Objects %d and %d merged"), last.kept, last.removed), 0);
+    // Old snapshots would be drawn around a renumbered origin.
+    ClearTrails();
 }
 
 void MyFrame::ResetView()
@@ -196,10 +231,11 @@ void MyFrame::ResetView()
 
 void MyFrame::Tick()
 {
-    if (!rangeGuard.Step(*m_universe, deltat))
+    if (!rangeGuard.Step(*m_universe, deltat, integrator))
     {
         // The universe is as it was before the step and nothing is recorded.
         StopClock();
+        UniverseEdited();
         wxMessageBox(wxString::Format(_("The time step of %e s is too large: objects would leave "
                                         "the range of numbers.\nTime is paused; press K (Lower) "
                                         "to make the step smaller."),
@@ -207,7 +243,9 @@ void MyFrame::Tick()
                      "Time", wxOK | wxICON_WARNING, this);
         return;
     }
+    MergeTouchingBodies();
     view2D->Record();
+    SetStatusText(EnergyDriftText(energyBaseline, view2D->GetEnergies().back()), 2);
     RepaintView();
 }
 
@@ -325,6 +363,30 @@ void MyFrame::OnFitAll(wxCommandEvent& /*event*/)
     view2D->FitAll();
     ShowClockState();
     RepaintView();
+}
+
+void MyFrame::OnIntegrator(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_INTEGRATOR_LEAPFROG:
+        integrator.SetKind(IntegratorKind::Leapfrog);
+        break;
+    case ID_INTEGRATOR_PEFRL:
+        integrator.SetKind(IntegratorKind::Pefrl);
+        break;
+    default:
+        integrator.SetKind(IntegratorKind::Classic);
+        break;
+    }
+    GetMenuBar()->Check(event.GetId(), true);
+    UniverseEdited(); // the drift is measured from the switch on
+}
+
+void MyFrame::OnMergeTouching(wxCommandEvent& event)
+{
+    mergeTouching = event.IsChecked();
+    GetMenuBar()->Check(ID_MERGE_TOUCHING, mergeTouching);
 }
 
 void MyFrame::OnPickCentre(wxCommandEvent& event)

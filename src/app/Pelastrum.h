@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "constants.h"
+#include "integrator.h"
 #include "rangeGuard.h"
+#include "universeEnergy.h"
 #include "univers.h"
 #include "view2DWindow.h"
 
@@ -42,6 +44,15 @@ enum
 enum
 {
     ID_FIT_ALL = 6100 ///< zoom so that every body is in view
+};
+
+/// Time, Integrator's choices and Universe, Merge Bodies That Touch.
+enum
+{
+    ID_INTEGRATOR_CLASSIC = 6400, ///< the original step
+    ID_INTEGRATOR_LEAPFROG,       ///< kick-drift-kick in double precision
+    ID_INTEGRATOR_PEFRL,          ///< 4th-order symplectic in double precision
+    ID_MERGE_TOUCHING             ///< check item: bodies that touch merge after each step
 };
 
 /// path with ".plm" appended unless the file's own name (not its folder)
@@ -76,6 +87,10 @@ public:
     const wxTimer& GetTimer() const { return *m_timer; }
     /// Simulated seconds per tick.
     float GetTimeStep() const { return deltat; }
+    /// How each tick steps the universe (Time, Integrator).
+    const Integrator& GetIntegrator() const { return integrator; }
+    /// True while bodies that touch merge after each step.
+    bool IsMerging() const { return mergeTouching; }
 
     /// Shows a file dialog modally; gives the chosen full path, or an empty
     /// string when the user cancelled.
@@ -100,6 +115,8 @@ private:
     void OnUnZoom(wxCommandEvent& event);
     void OnChangeOrigin(wxCommandEvent& event);
     void OnFitAll(wxCommandEvent& event);
+    void OnIntegrator(wxCommandEvent& event);
+    void OnMergeTouching(wxCommandEvent& event);
     // The view's commands about one body, its index in GetInt(); an index
     // outside the table does nothing.
     void OnPickCentre(wxCommandEvent& event);
@@ -120,17 +137,40 @@ private:
     void StartClock();
     /// Stops the clock's timer and shows the clock's state.
     void StopClock();
-    /// Empties the trace history and repaints; the origin stays.
+    /// Empties the trace history and repaints; the origin stays. Every change
+    /// of the universe ends here, so it also calls UniverseEdited.
     void ClearTrails();
+    /// The bodies changed other than by a step: the integrator starts afresh
+    /// from them, and the energy drift from their energy.
+    void UniverseEdited();
+    /// Merges the bodies that touch, unless a window that names bodies by
+    /// their index is open; says so and clears the trails when any merged.
+    void MergeTouchingBodies();
     /// Empties the trace history, centres on body 0 and repaints.
     void ResetView();
     void Tick();
     /// Refreshes the view's hover read-out and repaints the view at once.
     void RepaintView();
     void ShowClockState();
+    /// A scope during which a dialog or menu that names bodies by index is open.
+    class NamingBodies
+    {
+    public:
+        explicit NamingBodies(MyFrame* frame) : owner(frame) { ++owner->bodyNamingWindows; }
+        ~NamingBodies() { --owner->bodyNamingWindows; }
+        NamingBodies(const NamingBodies&) = delete;
+        NamingBodies& operator=(const NamingBodies&) = delete;
+
+    private:
+        MyFrame* owner;
+    };
 
     std::unique_ptr<univers> m_universe;
     RangeGuard rangeGuard; // refuses a step that leaves the range of numbers
+    Integrator integrator; // steps the universe on each tick; Classic at start
+    bool mergeTouching = false;      // Universe, Merge Bodies That Touch
+    int bodyNamingWindows = 0;       // open dialogs and menus that name bodies by index
+    UniverseEnergy energyBaseline;   // J, just after the last edit: the drift's E0
     std::unique_ptr<wxTimer> m_timer;
     wxBoxSizer* sizerTop = nullptr; // owned by the frame through SetSizer
     view2DWindow* view2D = nullptr; // child window

@@ -17,6 +17,7 @@ void addObjectDialog::Accept(const systeme& body)
 void MyFrame::OnAddObject(wxCommandEvent& /*event*/)
 {
     {
+        const NamingBodies naming(this);
         addObjectDialog dialog(this, m_universe.get());
         dialog.ShowModal();
     }

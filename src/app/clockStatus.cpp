@@ -38,6 +38,14 @@ wxString FormatLength(double metres)
     return InLargestUnit(metres, kUnits, 1.0);
 }
 
+wxString EnergyDriftText(const UniverseEnergy& baseline, const UniverseEnergy& now)
+{
+    if (!now.massivePair || baseline.total == 0.0)
+        return wxString();
+    return wxString::Format(_("Energy drift: %+.1e"),
+                            (now.total - baseline.total) / std::fabs(baseline.total));
+}
+
 wxString ClockStatusText(bool running, float step, float zoom)
 {
     const wxString separator = wxString::FromUTF8(" \xC2\xB7 "); // a middle dot between spaces

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include "universeEnergy.h"
+
 /// seconds (s) in the largest of s, min, h, d, yr (365.25 d) in which the
 /// value is at least 10 (s when none is), as "%.3g unit": "150 s", "25 min".
 wxString FormatTimeStep(double seconds);
@@ -17,5 +19,10 @@ wxString FormatLength(double metres);
 /// "Running · step 150 s · 1 px = 500 km" (or "Paused ..."): step in s,
 /// zoom in pixels per metre.
 wxString ClockStatusText(bool running, float step, float zoom);
+
+/// "Energy drift: +3.2e-05": (E - E0) / |E0| with E = now.total and E0 =
+/// baseline.total (J). Empty when now has no pair of bodies with mass or E0
+/// is 0.
+wxString EnergyDriftText(const UniverseEnergy& baseline, const UniverseEnergy& now);
 
 #endif // PELASTRUM_CLOCKSTATUS_H

@@ -116,6 +116,7 @@ void MyFrame::OnList(wxCommandEvent& /*event*/)
     const bool wasRunning = m_running;
     StopClock();
     {
+        const NamingBodies naming(this);
         listObjectDialog dialog(this, m_universe.get());
         dialog.ShowModal();
     }

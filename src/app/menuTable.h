@@ -4,6 +4,8 @@
 // The main window's menus as data: what the frame builds its menu bar from
 // and what the tests hold the built menu bar against.
 
+#include <wx/defs.h>
+
 #include <vector>
 
 /// One item of a menu: a command identifier (wxID_SEPARATOR for a separator
@@ -14,6 +16,9 @@ struct MenuItemSpec
     int id;
     const char* label;
     const char* help;
+    wxItemKind kind = wxITEM_NORMAL; ///< wxITEM_CHECK or wxITEM_RADIO for a setting
+    /// When not empty, the item opens this submenu (its id is wxID_ANY).
+    std::vector<MenuItemSpec> submenu = {};
 };
 
 /// One menu of the menu bar: its title and its items, top to bottom.

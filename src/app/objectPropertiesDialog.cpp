@@ -60,6 +60,7 @@ void MyFrame::OnPickProperties(wxCommandEvent& event)
         return;
     bool applied = false;
     {
+        const NamingBodies naming(this);
         objectPropertiesDialog dialog(this, m_universe.get(), body);
         dialog.ShowModal();
         applied = dialog.Applied();

@@ -64,6 +64,7 @@ void removeObjectDialog::OnCheckClick(wxCommandEvent& event)
 void MyFrame::OnRemoveObject(wxCommandEvent& /*event*/)
 {
     {
+        const NamingBodies naming(this);
         removeObjectDialog dialog(this, m_universe.get());
         dialog.ShowModal();
     }

@@ -70,13 +70,18 @@ void view2DWindow::Record()
     if (!m_univ)
         return; // nothing bound yet: nothing to record
     if (univData.GetCount() >= pelastrum::kHistoryCap)
+    {
         univData.RemoveAt(0);
+        energies.pop_front();
+    }
     univData.Add(*m_univ);
+    energies.push_back(MeasureEnergy(m_univ->GetBodies()));
 }
 
 void view2DWindow::ClearCache()
 {
     univData.Clear();
+    energies.clear();
 }
 
 void view2DWindow::OnResize()
@@ -235,7 +240,9 @@ void view2DWindow::OnRightDown(wxMouseEvent& event)
     menu.Append(ID_PICK_CENTRE, _("Centre View Here"));
     menu.Append(ID_PICK_REMOVE, _("Remove"));
     menu.Append(ID_PICK_PROPERTIES, _("Properties..."));
+    showingMenu = true; // ticks go on while it is open
     runPopup(menu);
+    showingMenu = false;
 }
 
 void view2DWindow::OnPickMenu(wxCommandEvent& event)

@@ -3,11 +3,13 @@
 
 #include <wx/window.h>
 
+#include <deque>
 #include <functional>
 
 #include "framePainter.h"
 #include "univArray.h"
 #include "univers.h"
+#include "universeEnergy.h"
 
 class wxMenu;
 
@@ -54,7 +56,8 @@ public:
     void ZoomX2();
     /// Zoom out by 2 (single precision).
     void UnZoomX2();
-    /// Appends a deep copy of the bound universe to the history (at most 1001 kept).
+    /// Appends a deep copy of the bound universe to the history (at most 1001
+    /// kept), and its energy beside it.
     void Record();
     /// Empties the history.
     void ClearCache();
@@ -67,6 +70,9 @@ public:
     const ViewSettings& GetSettings() const;
     /// The trace history, oldest snapshot first.
     const univArray& GetHistory() const;
+    /// The energy of each snapshot of the history, worked out once as it was
+    /// recorded: element i belongs to GetHistory()[i].
+    const std::deque<UniverseEnergy>& GetEnergies() const { return energies; }
 
     /// Index of the bound universe's body drawn under pixel p of the client
     /// area (BodyHitTest), or -1 when none is or no universe is bound.
@@ -82,6 +88,8 @@ public:
     /// Replaces how the context menu is shown (tests choose the item here: a
     /// real popup menu runs its own loop until dismissed).
     void SetPopupRunner(PopupRunner runner);
+    /// True while a body's context menu is open.
+    bool IsShowingMenu() const { return showingMenu; }
     /// The body the last context menu was opened on; -1 before the first.
     int GetMenuBody() const { return menuBody; }
 
@@ -102,6 +110,7 @@ private:
     wxWindow* owner;             // the main window, whose client size is ours; not owned
     univers* m_univ = nullptr;   // drawn and recorded; not owned
     univArray univData;          // trace history, oldest first
+    std::deque<UniverseEnergy> energies; // beside univData, one per snapshot
     ViewSettings settings;       // zoom, vector zoom, origin index, layer switches
     wxPoint pressAt;             // client pixel of the last left press in the view
     bool pressed = false;        // the left button went down in the view and is not up yet
@@ -110,6 +119,7 @@ private:
     long long wheelRotation = 0; // wheel rotation not yet made into notches, event units
     int menuBody = -1;           // body of the last context menu
     PopupRunner runPopup;        // shows the context menu
+    bool showingMenu = false;    // a context menu is open
 
     wxDECLARE_EVENT_TABLE();
 };

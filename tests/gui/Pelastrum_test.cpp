@@ -41,6 +41,37 @@ TEST_F(ShellTest, OpensOnTheStartingUniverseWithTheClockStopped)
     EXPECT_EQ(View().GetHistory().GetCount(), 0u);
 }
 
+namespace
+{
+// The items of menu against their rows in the table, submenus included.
+void ExpectMenuMatches(const wxMenu& menu, const std::vector<MenuItemSpec>& rows)
+{
+    const wxMenuItemList& items = menu.GetMenuItems();
+    ASSERT_EQ(items.size(), rows.size());
+    size_t k = 0;
+    for (const wxMenuItem* item : items)
+    {
+        const MenuItemSpec& r = rows[k++];
+        SCOPED_TRACE(r.label);
+        if (r.id == wxID_SEPARATOR)
+        {
+            EXPECT_TRUE(item->IsSeparator());
+            continue;
+        }
+        EXPECT_EQ(item->GetItemLabel().utf8_string(), r.label);
+        EXPECT_EQ(item->GetHelp().utf8_string(), r.help);
+        if (!r.submenu.empty())
+        {
+            ASSERT_TRUE(item->IsSubMenu());
+            ExpectMenuMatches(*item->GetSubMenu(), r.submenu);
+            continue;
+        }
+        EXPECT_EQ(item->GetId(), r.id);
+        EXPECT_EQ(item->GetKind(), r.kind);
+    }
+}
+} // namespace
+
 // The menu bar is built from the menu table, item for item; the table's own
 // contents are what the README and the rest of the tests describe.
 TEST_F(ShellTest, MenusMatchTheCommandTable)
@@ -55,27 +86,15 @@ TEST_F(ShellTest, MenusMatchTheCommandTable)
         const MenuSpec& spec = table[m];
         titles.push_back(bar->GetMenuLabel(m).utf8_string());
         EXPECT_EQ(titles.back(), spec.title);
-        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
-        ASSERT_EQ(items.size(), spec.items.size()) << spec.title;
-        size_t k = 0;
-        for (const wxMenuItem* item : items)
-        {
-            const MenuItemSpec& r = spec.items[k++];
-            SCOPED_TRACE(r.label);
-            EXPECT_EQ(item->GetId(), r.id);
-            if (r.id == wxID_SEPARATOR)
-            {
-                EXPECT_TRUE(item->IsSeparator());
-                continue;
-            }
-            EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
-            EXPECT_EQ(item->GetItemLabel().utf8_string(), r.label);
-            EXPECT_EQ(item->GetHelp().utf8_string(), r.help);
-        }
+        SCOPED_TRACE(spec.title);
+        ExpectMenuMatches(*bar->GetMenu(m), spec.items);
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Universe", "&Time", "&View", "&Help"}));
     EXPECT_EQ(ID_ADD_OBJECT, 5999);
     EXPECT_EQ(ID_VIEW2D, 6014);
+    // The settings start as the program always started.
+    EXPECT_TRUE(bar->IsChecked(ID_INTEGRATOR_CLASSIC));
+    EXPECT_FALSE(bar->IsChecked(ID_MERGE_TOUCHING));
 }
 
 TEST_F(ShellTest, RunTicksPauseStopsAndRunTwiceKeepsRunning)

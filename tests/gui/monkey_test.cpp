@@ -220,6 +220,7 @@ protected:
         float zoom = 2e-6f;  // px per m
         int count = 6;       // bodies
         int origin = 0;
+        IntegratorKind integrator = IntegratorKind::Classic;
     } expect;
 
     // A command that stops the clock and then ticks once.
@@ -625,7 +626,7 @@ protected:
         switch (id)
         {
         case ID_NEW:
-            expect = Expected{false, expect.step, expect.zoom, 0, 0};
+            expect = Expected{false, expect.step, expect.zoom, 0, 0, expect.integrator};
             ExpectHistoryCleared(fromMenu);
             break;
         case ID_TIME_START:
@@ -651,6 +652,15 @@ protected:
             break;
         case ID_CHANGE_ORIGIN:
             expect.origin = expect.origin < expect.count - 1 ? expect.origin + 1 : 0;
+            break;
+        case ID_INTEGRATOR_CLASSIC:
+            expect.integrator = IntegratorKind::Classic;
+            break;
+        case ID_INTEGRATOR_LEAPFROG:
+            expect.integrator = IntegratorKind::Leapfrog;
+            break;
+        case ID_INTEGRATOR_PEFRL:
+            expect.integrator = IntegratorKind::Pefrl;
             break;
         default:
             break;
@@ -725,6 +735,9 @@ protected:
                 ids.insert(ids.end(), 4, id);
             ids.push_back(ID_OPEN);
             ids.push_back(ID_SAVE);
+            // Settings without keys: always from their menu item.
+            for (int id : {ID_INTEGRATOR_CLASSIC, ID_INTEGRATOR_LEAPFROG, ID_INTEGRATOR_PEFRL})
+                ids.push_back(id);
             return ids;
         }();
         std::string what;
@@ -739,8 +752,9 @@ protected:
         {
             const int id = Pick(commands);
             const KeyStroke k = KeyFor(id);
-            what = "key " + std::to_string(k.key) + (k.modifiers ? " with modifier" : "");
-            RunCommand(id, false, what);
+            what = k.key == 0 ? "menu " + std::to_string(id)
+                              : "key " + std::to_string(k.key) + (k.modifiers ? " with modifier" : "");
+            RunCommand(id, k.key == 0, what);
         }
         else if (roll < 820)
         {
@@ -795,6 +809,7 @@ protected:
         const univers& u = Universe();
         const int count = u.GetSystemNumber();
         const int origin = View().GetSystemOrigin();
+        EXPECT_EQ(frame->GetIntegrator().GetKind(), expect.integrator) << "the integrator chosen";
         if (count == 0)
         {
             EXPECT_EQ(origin, 0) << "origin of an empty universe";

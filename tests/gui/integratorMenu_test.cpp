@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include <string>
+
+#include "addObjectDialog.h"
+#include "gui/shellFixture.h"
+#include "integrator.h"
+#include "startingUniverse.h"
+#include "support/modelSupport.h"
+#include "universeFingerprint.h"
+
+using testsupport::UniverseOf;
+
+namespace
+{
+class IntegratorMenuTest : public ShellTest
+{
+protected:
+    std::string Field(int n) const { return frame->GetStatusBar()->GetStatusText(n).utf8_string(); }
+
+    /// Ticks stopped: Step n times.
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Command(ID_TIME_STEP);
+    }
+
+    /// Turns Universe, Merge Bodies That Touch on or off, as its menu item does.
+    void SetMerging(bool on)
+    {
+        wxCommandEvent event(wxEVT_MENU, ID_MERGE_TOUCHING);
+        event.SetEventObject(frame);
+        event.SetInt(on ? 1 : 0);
+        frame->ProcessWindowEvent(event);
+    }
+
+    /// Two bodies 2 km apart, closing at 12 m/s, radii 150 m: the first step
+    /// of 150 s leaves them about 200 m apart, touching.
+    void SetCollisionCourse()
+    {
+        Universe() = UniverseOf({systeme(-1000, 0, 6, 0, 3e10f, 150),
+                                 systeme(5e9f, 0, 0, 0, 0, 1), // far away, massless
+                                 systeme(1000, 0, -6, 0, 1e10f, 150)});
+        frame->GetView()->SetSystemOrigin(2);
+    }
+};
+
+univers StartingUniverse()
+{
+    univers u;
+    AddStartingBodies(u);
+    return u;
+}
+} // namespace
+
+TEST_F(IntegratorMenuTest, StepsTakeTheChosenIntegratorFromTheSwitchOn)
+{
+    // Three Classic steps, then a switch: the next steps are those of a fresh
+    // integrator of the new kind started from the bodies as they were.
+    univers expected = StartingUniverse();
+    for (int i = 0; i < 3; ++i)
+        expected.UpdateTime(150.0f);
+    Steps(3);
+    ASSERT_EQ(UniverseFingerprint(Universe()), UniverseFingerprint(expected));
+    for (const auto& [id, kind] : {std::pair{ID_INTEGRATOR_PEFRL, IntegratorKind::Pefrl},
+                                   std::pair{ID_INTEGRATOR_LEAPFROG, IntegratorKind::Leapfrog},
+                                   std::pair{ID_INTEGRATOR_CLASSIC, IntegratorKind::Classic}})
+    {
+        Command(id);
+        EXPECT_EQ(frame->GetIntegrator().GetKind(), kind);
+        EXPECT_TRUE(frame->GetMenuBar()->IsChecked(id)) << IntegratorName(kind);
+        Integrator fresh(kind);
+        for (int i = 0; i < 4; ++i)
+            fresh.Step(expected, 150.0f);
+        Steps(4);
+        EXPECT_EQ(UniverseFingerprint(Universe()), UniverseFingerprint(expected))
+            << IntegratorName(kind);
+    }
+}
+
+TEST_F(IntegratorMenuTest, ChoiceSurvivesNewAndSwitchingWhileRunningKeepsTicking)
+{
+    Command(ID_INTEGRATOR_LEAPFROG);
+    Command(ID_NEW);
+    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Leapfrog);
+    Universe() = StartingUniverse();
+    Command(ID_TIME_START);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
+    Command(ID_INTEGRATOR_PEFRL);
+    const std::size_t before = View().GetHistory().GetCount();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= before + 2; }));
+    Command(ID_TIME_STOP);
+    EXPECT_TRUE(IsFinite(Universe()));
+    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Pefrl);
+}
+
+TEST_F(IntegratorMenuTest, EnergyDriftFieldFollowsStepsAndRestartsAfterAnEdit)
+{
+    EXPECT_EQ(Field(2), "") << "nothing has been stepped yet";
+    Steps(20);
+    const std::string classic = Field(2);
+    EXPECT_EQ(classic.rfind("Energy drift: +", 0), 0u) << classic << ": Classic gains energy";
+
+    // An edit (here Add, cancelled or not, which clears the trails) restarts
+    // the drift from the energy as it then is.
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT),
+                  Drive<addObjectDialog>([](addObjectDialog*) { return wxID_CANCEL; }));
+    EXPECT_EQ(Field(2), "");
+    Command(ID_INTEGRATOR_PEFRL);
+    Steps(20);
+    const std::string pefrl = Field(2);
+    ASSERT_EQ(pefrl.rfind("Energy drift: ", 0), 0u) << pefrl;
+    EXPECT_LT(std::abs(std::stod(pefrl.substr(14))), 1e-5) << pefrl;
+
+    // No pair of bodies with mass: nothing to show.
+    Universe() = UniverseOf({systeme(0, 0, 1, 0, 0, 1), systeme(10, 0, 0, 0, 5, 1)});
+    Steps(1);
+    EXPECT_EQ(Field(2), "");
+}
+
+TEST_F(IntegratorMenuTest, TouchingBodiesMergeOnlyWhenAskedAndTheOriginFollows)
+{
+    SetCollisionCourse();
+    Steps(1);
+    EXPECT_EQ(Universe().GetSystemNumber(), 3) << "merging is off at start";
+
+    SetCollisionCourse();
+    SetMerging(true);
+    EXPECT_TRUE(frame->IsMerging());
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_MERGE_TOUCHING));
+    Steps(1);
+    ASSERT_EQ(Universe().GetSystemNumber(), 2);
+    EXPECT_EQ(Field(0), "Objects 0 and 2 merged");
+    EXPECT_EQ(View().GetSystemOrigin(), 0) << "the origin went into body 0";
+    EXPECT_EQ(Universe().GetSystem(0).GetMass(), 4e10f);
+    // The trails were cleared at the merge; this step's snapshot follows it.
+    EXPECT_EQ(View().GetHistory().GetCount(), 1u);
+    EXPECT_EQ(View().GetHistory()[0].GetSystemNumber(), 2);
+
+    SetMerging(false);
+    EXPECT_FALSE(frame->IsMerging());
+}
+
+TEST_F(IntegratorMenuTest, NoMergeWhileTheAddDialogIsOpen)
+{
+    // Touching and at rest: they stay touching for as long as the test runs.
+    Universe() = UniverseOf({systeme(-100, 0, 0, 0, 3e10f, 150), systeme(100, 0, 0, 0, 1e10f, 150),
+                             systeme(5e9f, 0, 0, 0, 0, 1)});
+    SetMerging(true);
+    Command(ID_TIME_START);
+    int countWhileOpen = -1;
+    std::size_t ticksWhileOpen = 0;
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog*) {
+                      // The clock runs on under Add: let it tick with the
+                      // dialog open, bodies touching and named by index.
+                      const std::size_t before = View().GetHistory().GetCount();
+                      guitest::PumpUntil(
+                          [&] { return View().GetHistory().GetCount() >= before + 3; });
+                      ticksWhileOpen = View().GetHistory().GetCount() - before;
+                      countWhileOpen = Universe().GetSystemNumber();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_GE(ticksWhileOpen, 3u);
+    EXPECT_EQ(countWhileOpen, 3);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Universe().GetSystemNumber() == 2; }))
+        << "merges resume once the dialog is closed";
+    Command(ID_TIME_STOP);
+}
