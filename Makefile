@@ -51,7 +51,7 @@ bench: build
 	./$(BUILD)/bench/pelastrum_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
 
-.PHONY: package lint format screenshot
+.PHONY: package lint format screenshot integrators-picture
 
 # The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
 # CPack from the build; its dependencies are computed by dpkg-shlibdeps.
@@ -71,6 +71,11 @@ format:
 # docs/screenshot.png: the program under Xvfb, running for a few seconds.
 screenshot: build
 	@bash tools/screenshot.sh $(BUILD) docs/screenshot.png
+
+# docs/integrators.png: the start-up universe after 20,000 steps, Classic
+# beside PEFRL, painted by the program's own painter under Xvfb.
+integrators-picture: build
+	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/tools/pictures/pelastrum-integrator-picture docs/integrators.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

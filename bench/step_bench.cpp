@@ -7,12 +7,16 @@
 // narrowing, pull, cos, sin, accumulation) with the C library's scalar
 // functions. The summary printed after the run gives step / kernel.
 // BM_UpdateTimeOnPath/N/path/shared is the step on one instruction-set path,
-// on one core or two.
+// on one core or two. BM_Step/<integrator>/N is one step of each integrator
+// (classic, leapfrog, pefrl), sharing the second core as the window does.
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "benchSupport.h"
 #include "gravityStep.h"
+#include "integrator.h"
 #include "mathPath.h"
 #include "support/modelSupport.h"
 #include "univers.h"
@@ -55,6 +59,35 @@ void BM_UpdateTimeOnPath(benchmark::State& state)
     AllowSharedStep(true);
     benchsupport::SetPairCounter(state, n);
 }
+
+void BM_Step(benchmark::State& state, IntegratorKind kind)
+{
+    const int n = int(state.range(0));
+    univers u = testsupport::RandomCloud(n, 42);
+    Integrator integrator(kind);
+    integrator.Step(u, 150.0f); // the double state is built before timing
+    for (auto _ : state)
+    {
+        integrator.Step(u, 150.0f);
+        benchmark::ClobberMemory();
+    }
+    benchsupport::SetPairCounter(state, n);
+}
+
+// Registered by name: BM_Step/classic/1000, BM_Step/pefrl/3000, ...
+const bool stepsRegistered = [] {
+    for (IntegratorKind kind :
+         {IntegratorKind::Classic, IntegratorKind::Leapfrog, IntegratorKind::Pefrl})
+        benchmark::RegisterBenchmark((std::string("BM_Step/") + IntegratorName(kind)).c_str(),
+                                     BM_Step, kind)
+            ->Arg(1000)
+            ->Arg(3000)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->UseRealTime();
+    return true;
+}();
 
 void BM_ExactKernel(benchmark::State& state)
 {

@@ -44,11 +44,11 @@ univers KeplerPair(double e, double* period)
     const double r = a * (1.0 + e);
     const double v = std::sqrt(mu * (1.0 - e) / r); // relative speed at apocentre
     const double share = light / (heavy + light);
-    return UniverseOf({systeme(static_cast<float>(-share * r), 0.0f, 0.0f,
-                               static_cast<float>(-share * v), static_cast<float>(heavy), 6e6f),
-                       systeme(static_cast<float>((1.0 - share) * r), 0.0f, 0.0f,
-                               static_cast<float>((1.0 - share) * v), static_cast<float>(light),
-                               1e6f)});
+    return UniverseOf(
+        {systeme(static_cast<float>(-share * r), 0.0f, 0.0f, static_cast<float>(-share * v),
+                 static_cast<float>(heavy), 6e6f),
+         systeme(static_cast<float>((1.0 - share) * r), 0.0f, 0.0f,
+                 static_cast<float>((1.0 - share) * v), static_cast<float>(light), 1e6f)});
 }
 
 // The semi-major axis (m) of body i's orbit about body 0, from its specific
@@ -87,20 +87,35 @@ TEST(NewtonPull, FollowsTheInverseSquareLawAndItsMends)
     const double gm = kG * 2e20; // m^3/s^2, the pull of a 2e20 kg body
     const std::vector<PullCase> cases = {
         {"a pair 1000 m apart pulls both ways",
-         {0, 1000}, {0, 0}, {1e20, 2e20},
-         {gm / 1e6, -kG * 1e20 / 1e6}, {0, 0}},
+         {0, 1000},
+         {0, 0},
+         {1e20, 2e20},
+         {gm / 1e6, -kG * 1e20 / 1e6},
+         {0, 0}},
         {"along a diagonal the pull splits by the direction cosines",
-         {0, 300}, {0, 400}, {0, 2e20},
-         {gm * 300 / 125e6, 0}, {gm * 400 / 125e6, 0}},
+         {0, 300},
+         {0, 400},
+         {0, 2e20},
+         {gm * 300 / 125e6, 0},
+         {gm * 400 / 125e6, 0}},
         {"a massless body feels the field and pulls nothing",
-         {0, 1000}, {0, 0}, {0, 2e20},
-         {gm / 1e6, 0}, {0, 0}},
+         {0, 1000},
+         {0, 0},
+         {0, 2e20},
+         {gm / 1e6, 0},
+         {0, 0}},
         {"a pair in the same place adds nothing",
-         {5, 5, 1005}, {5, 5, 5}, {2e20, 2e20, 0},
-         {0, 0, -2 * gm / 1e6}, {0, 0, 0}},
+         {5, 5, 1005},
+         {5, 5, 5},
+         {2e20, 2e20, 0},
+         {0, 0, -2 * gm / 1e6},
+         {0, 0, 0}},
         {"a pair so close that the pull leaves the double range adds nothing",
-         {0, 1e-110, 1000}, {0, 0, 0}, {2e20, 2e20, 0},
-         {0, 0, -2 * gm / 1e6}, {0, 0, 0}},
+         {0, 1e-110, 1000},
+         {0, 0, 0},
+         {2e20, 2e20, 0},
+         {0, 0, -2 * gm / 1e6},
+         {0, 0, 0}},
     };
     for (const PullCase& c : cases)
     {
@@ -124,10 +139,11 @@ TEST(UniverseEnergy, KineticAndPotentialOfACircularOrbit)
     // A light body on a circular orbit of radius r about a heavy one at rest:
     // kinetic G M m / 2r, potential -G M m / r.
     // Values exact in single precision, as the bodies hold them.
-    const double heavy = double(6e24f), light = 1000, r = 4.2e7;
+    const double heavy = double(6e24f), r = 4.2e7;
+    const float light = 1000;
     const float v = static_cast<float>(std::sqrt(kG * heavy / r));
-    const univers u = UniverseOf({systeme(0, 0, 0, 0, 6e24f, 1),
-                                  systeme(static_cast<float>(r), 0, 0, v, light, 1)});
+    const univers u = UniverseOf(
+        {systeme(0, 0, 0, 0, 6e24f, 1), systeme(static_cast<float>(r), 0, 0, v, light, 1)});
     const UniverseEnergy e = MeasureEnergy(u.GetBodies());
     const double gmm = kG * heavy * light;
     EXPECT_NEAR(e.kinetic, gmm / (2 * r), gmm / r * 1e-6);
@@ -200,8 +216,8 @@ TEST(Integrator, SameBitsOnEveryThreadCountAndAlongsideAnotherSteppingThread)
     // stepping its own copy at the same time finds the helper taken and must
     // still give the same bits.
     const univers cloud = testsupport::LcgCloud(301, 11, 1e9f, 1e22f);
-    for (const IntegratorKind kind : {IntegratorKind::Classic, IntegratorKind::Leapfrog,
-                                      IntegratorKind::Pefrl})
+    for (const IntegratorKind kind :
+         {IntegratorKind::Classic, IntegratorKind::Leapfrog, IntegratorKind::Pefrl})
     {
         const auto run = [&](univers u) {
             Integrator integrator(kind);
@@ -303,8 +319,9 @@ TEST(IntegratorAccuracy, KeplerOrbitOfEccentricityOneHalfKeepsItsEnergy)
         IntegratorKind kind;
         double atEnd; // relative, from the single-precision bodies
     };
-    for (const Limit limit : {Limit{IntegratorKind::Leapfrog, 1e-4}, Limit{IntegratorKind::Pefrl, 1e-6},
-                              Limit{IntegratorKind::Classic, std::numeric_limits<double>::infinity()}})
+    for (const Limit limit :
+         {Limit{IntegratorKind::Leapfrog, 1e-4}, Limit{IntegratorKind::Pefrl, 1e-6},
+          Limit{IntegratorKind::Classic, std::numeric_limits<double>::infinity()}})
     {
         univers u = start;
         Integrator integrator(limit.kind);
@@ -354,8 +371,8 @@ TEST(IntegratorAccuracy, FigureEightClosesAfterTenPeriods)
     // The period is 6.32591398 for G = m = 1 and the outer bodies at
     // |(0.97000436, -0.24308753)| = 1 length unit from the centre.
     const systeme outer = start.GetSystem(1);
-    const double unit =
-        std::hypot(double(outer.GetX()), double(outer.GetY())) / std::hypot(0.97000436, -0.24308753);
+    const double unit = std::hypot(double(outer.GetX()), double(outer.GetY())) /
+                        std::hypot(0.97000436, -0.24308753);
     const double period =
         6.32591398 * std::sqrt(unit * unit * unit / (kG * start.GetSystem(0).GetMass()));
     const float dt = 150.0f;
@@ -375,8 +392,9 @@ TEST(IntegratorAccuracy, FigureEightClosesAfterTenPeriods)
             continue;
         double farthest = 0; // the body farthest from where it started, m
         for (int i = 0; i < 3; ++i)
-            farthest = std::max(farthest, std::hypot(double(u.GetSystem(i).GetX()) - start.GetSystem(i).GetX(),
-                                                     double(u.GetSystem(i).GetY()) - start.GetSystem(i).GetY()));
+            farthest = std::max(
+                farthest, std::hypot(double(u.GetSystem(i).GetX()) - start.GetSystem(i).GetX(),
+                                     double(u.GetSystem(i).GetY()) - start.GetSystem(i).GetY()));
         closest = std::min(closest, farthest);
     }
     EXPECT_LE(closest, 5e-3 * (right - left)) << "width " << right - left << " m";

@@ -13,8 +13,8 @@
 #include "constants.h"
 #include "integrator.h"
 #include "rangeGuard.h"
-#include "universeEnergy.h"
 #include "univers.h"
+#include "universeEnergy.h"
 #include "view2DWindow.h"
 
 /// Command identifiers of the main window: sixteen consecutive values from
@@ -166,11 +166,11 @@ private:
     };
 
     std::unique_ptr<univers> m_universe;
-    RangeGuard rangeGuard; // refuses a step that leaves the range of numbers
-    Integrator integrator; // steps the universe on each tick; Classic at start
-    bool mergeTouching = false;      // Universe, Merge Bodies That Touch
-    int bodyNamingWindows = 0;       // open dialogs and menus that name bodies by index
-    UniverseEnergy energyBaseline;   // J, just after the last edit: the drift's E0
+    RangeGuard rangeGuard;         // refuses a step that leaves the range of numbers
+    Integrator integrator;         // steps the universe on each tick; Classic at start
+    bool mergeTouching = false;    // Universe, Merge Bodies That Touch
+    int bodyNamingWindows = 0;     // open dialogs and menus that name bodies by index
+    UniverseEnergy energyBaseline; // J, just after the last edit: the drift's E0
     std::unique_ptr<wxTimer> m_timer;
     wxBoxSizer* sizerTop = nullptr; // owned by the frame through SetSizer
     view2DWindow* view2D = nullptr; // child window

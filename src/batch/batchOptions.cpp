@@ -179,13 +179,13 @@ struct Option
 };
 
 constexpr Option kOptions[] = {
-    {"--dt", true, StoreDt},          // s per step
-    {"--steps", true, StoreSteps},    // a count
-    {"--until", true, StoreUntil},    // s of simulated time
-    {"--every", true, StoreEvery},    // steps between CSV rows
-    {"--csv", true, StoreCsv},        // a file name
-    {"--save", true, StoreSave},      // a file name
-    {"--report", false, StoreReport}, // no value
+    {"--dt", true, StoreDt},                 // s per step
+    {"--steps", true, StoreSteps},           // a count
+    {"--until", true, StoreUntil},           // s of simulated time
+    {"--every", true, StoreEvery},           // steps between CSV rows
+    {"--csv", true, StoreCsv},               // a file name
+    {"--save", true, StoreSave},             // a file name
+    {"--report", false, StoreReport},        // no value
     {"--integrator", true, StoreIntegrator}, // classic, leapfrog or pefrl
     {"--merge", false, StoreMerge},          // no value
 };

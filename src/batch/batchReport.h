@@ -53,9 +53,9 @@ private:
 /// What the report says about the run besides the figures.
 struct RunSummary
 {
-    int bodies = 0;          ///< bodies in the universe
-    std::uint64_t steps = 0; ///< steps taken
-    float dt = 0.0f;         ///< step, s
+    int bodies = 0;                     ///< bodies in the universe
+    std::uint64_t steps = 0;            ///< steps taken
+    float dt = 0.0f;                    ///< step, s
     const char* integrator = "classic"; ///< IntegratorName of the integrator that took the steps
     bool mergeOn = false;               ///< touching bodies were merged after each step
     std::uint64_t merges = 0;           ///< merges made, when mergeOn

@@ -13,9 +13,9 @@
 #include "atomicFile.h"
 #include "batchReport.h"
 #include "csvOutput.h"
-#include "progressLine.h"
 #include "integrator.h"
 #include "mergeTouching.h"
+#include "progressLine.h"
 #include "rangeGuard.h"
 #include "univers.h"
 

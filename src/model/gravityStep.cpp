@@ -32,7 +32,6 @@ constexpr std::size_t kParallelFrom = 128;
 // registers and the first-level cache.
 constexpr std::size_t kBlock = 16;
 
-
 // Force sums on one body, N, single precision as the step keeps them.
 struct ForceSum
 {

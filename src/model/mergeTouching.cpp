@@ -53,9 +53,10 @@ std::vector<MergeReport::Pair> TouchingPairs(const systemeTab& bodies)
             if (Touch(bodies[a], bodies[b]))
                 pairs.push_back({static_cast<int>(a), static_cast<int>(b)});
         }
-    std::sort(pairs.begin(), pairs.end(), [](const MergeReport::Pair& a, const MergeReport::Pair& b) {
-        return a.kept != b.kept ? a.kept < b.kept : a.removed < b.removed;
-    });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const MergeReport::Pair& a, const MergeReport::Pair& b) {
+                  return a.kept != b.kept ? a.kept < b.kept : a.removed < b.removed;
+              });
     return pairs;
 }
 

@@ -10,7 +10,8 @@ struct UniverseEnergy
     double kinetic = 0.0;   ///< sum of m v^2 / 2, J
     double potential = 0.0; ///< sum over pairs of bodies with non-zero mass of -G m_i m_j / r, J
     double total = 0.0;     ///< kinetic + potential, J
-    bool massivePair = false; ///< at least two bodies have non-zero mass, so potential means something
+    bool massivePair =
+        false; ///< at least two bodies have non-zero mass, so potential means something
 };
 
 /// The energy of bodies from their single-precision values. A massless body

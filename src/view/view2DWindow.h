@@ -107,19 +107,19 @@ private:
     // Sends command id to the parent, body (or -1) as its GetInt().
     void SendToOwner(int id, int body);
 
-    wxWindow* owner;             // the main window, whose client size is ours; not owned
-    univers* m_univ = nullptr;   // drawn and recorded; not owned
-    univArray univData;          // trace history, oldest first
+    wxWindow* owner;                     // the main window, whose client size is ours; not owned
+    univers* m_univ = nullptr;           // drawn and recorded; not owned
+    univArray univData;                  // trace history, oldest first
     std::deque<UniverseEnergy> energies; // beside univData, one per snapshot
-    ViewSettings settings;       // zoom, vector zoom, origin index, layer switches
-    wxPoint pressAt;             // client pixel of the last left press in the view
-    bool pressed = false;        // the left button went down in the view and is not up yet
-    wxPoint pointer;             // client pixel of the pointer while over the view
-    bool pointerIn = false;      // the pointer is over the view
-    long long wheelRotation = 0; // wheel rotation not yet made into notches, event units
-    int menuBody = -1;           // body of the last context menu
-    PopupRunner runPopup;        // shows the context menu
-    bool showingMenu = false;    // a context menu is open
+    ViewSettings settings;               // zoom, vector zoom, origin index, layer switches
+    wxPoint pressAt;                     // client pixel of the last left press in the view
+    bool pressed = false;                // the left button went down in the view and is not up yet
+    wxPoint pointer;                     // client pixel of the pointer while over the view
+    bool pointerIn = false;              // the pointer is over the view
+    long long wheelRotation = 0;         // wheel rotation not yet made into notches, event units
+    int menuBody = -1;                   // body of the last context menu
+    PopupRunner runPopup;                // shows the context menu
+    bool showingMenu = false;            // a context menu is open
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -78,7 +78,9 @@ TEST(BatchOptions, IntegratorAndMerge)
         {{"u.plm", "--steps", "1"}, IntegratorKind::Classic, false},
         {{"u.plm", "--steps", "1", "--integrator", "leapfrog"}, IntegratorKind::Leapfrog, false},
         {{"u.plm", "--steps", "1", "--integrator=pefrl", "--merge"}, IntegratorKind::Pefrl, true},
-        {{"u.plm", "--merge", "--integrator", "classic", "--steps", "1"}, IntegratorKind::Classic, true},
+        {{"u.plm", "--merge", "--integrator", "classic", "--steps", "1"},
+         IntegratorKind::Classic,
+         true},
     };
     for (const Case& c : cases)
     {
@@ -130,7 +132,8 @@ TEST(BatchOptions, RejectedCommandLinesSayWhy)
         {{"u.plm", "--until", "1e300", "--dt", "1e-30"}, "more steps than can be counted"},
         {{"u.plm", "--steps", "1", "--every", "0"}, "--every needs"},
         {{"u.plm", "--steps", "1", "--every", "-3"}, "--every needs"},
-        {{"u.plm", "--steps", "1", "--integrator", "euler"}, "--integrator needs classic, leapfrog or pefrl, not 'euler'"},
+        {{"u.plm", "--steps", "1", "--integrator", "euler"},
+         "--integrator needs classic, leapfrog or pefrl, not 'euler'"},
         {{"u.plm", "--steps", "1", "--integrator", "PEFRL"}, "--integrator needs"},
         {{"u.plm", "--steps", "1", "--merge=no"}, "--merge takes no value"},
     };

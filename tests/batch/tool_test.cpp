@@ -74,8 +74,8 @@ TEST_P(BatchTrajectory, MatchesUpdateTimeBitForBit)
     TempFolder dir;
     const std::string input =
         SaveTo(c.cloud ? testsupport::RandomCloud(5, 11) : EarthMoon(), dir / "in.plm");
-    std::vector<std::string> args = {input, "--dt", c.dt, "--steps", std::to_string(c.steps),
-                                     "--csv", dir / "out.csv"};
+    std::vector<std::string> args = {
+        input, "--dt", c.dt, "--steps", std::to_string(c.steps), "--csv", dir / "out.csv"};
     IntegratorKind kind = IntegratorKind::Classic;
     if (c.integrator != nullptr)
     {
@@ -115,18 +115,16 @@ TEST_P(BatchTrajectory, MatchesUpdateTimeBitForBit)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Runs, BatchTrajectory,
-                         ::testing::Values(
-                             SteppingCase{"OneDefaultStep", "150", 1, false, nullptr},
-                             SteppingCase{"OneShortStep", "10", 1, false, nullptr},
-                             SteppingCase{"ManyFractionalSteps", "0.1", 40, false, nullptr},
-                             SteppingCase{"Cloud", "3600", 30, true, nullptr},
-                             SteppingCase{"CloudClassicNamed", "3600", 30, true, "classic"},
-                             SteppingCase{"CloudLeapfrog", "3600", 30, true, "leapfrog"},
-                             SteppingCase{"CloudPefrl", "3600", 30, true, "pefrl"}),
-                         [](const ::testing::TestParamInfo<SteppingCase>& run) {
-                             return std::string(run.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BatchTrajectory,
+    ::testing::Values(SteppingCase{"OneDefaultStep", "150", 1, false, nullptr},
+                      SteppingCase{"OneShortStep", "10", 1, false, nullptr},
+                      SteppingCase{"ManyFractionalSteps", "0.1", 40, false, nullptr},
+                      SteppingCase{"Cloud", "3600", 30, true, nullptr},
+                      SteppingCase{"CloudClassicNamed", "3600", 30, true, "classic"},
+                      SteppingCase{"CloudLeapfrog", "3600", 30, true, "leapfrog"},
+                      SteppingCase{"CloudPefrl", "3600", 30, true, "pefrl"}),
+    [](const ::testing::TestParamInfo<SteppingCase>& run) { return std::string(run.param.name); });
 
 TEST(BatchTool, RowsEveryKStepsUpToTheEnd)
 {

@@ -752,8 +752,9 @@ protected:
         {
             const int id = Pick(commands);
             const KeyStroke k = KeyFor(id);
-            what = k.key == 0 ? "menu " + std::to_string(id)
-                              : "key " + std::to_string(k.key) + (k.modifiers ? " with modifier" : "");
+            what = k.key == 0
+                       ? "menu " + std::to_string(id)
+                       : "key " + std::to_string(k.key) + (k.modifiers ? " with modifier" : "");
             RunCommand(id, k.key == 0, what);
         }
         else if (roll < 820)
