@@ -18,6 +18,7 @@
 #include "gravityStep.h"
 #include "integrator.h"
 #include "mathPath.h"
+#include "mergeTouching.h"
 #include "support/modelSupport.h"
 #include "univers.h"
 
@@ -88,6 +89,20 @@ const bool stepsRegistered = [] {
             ->UseRealTime();
     return true;
 }();
+
+// The touch check of Universe, Merge Bodies That Touch on a cloud where no
+// two bodies touch: the cost it adds to every step.
+void BM_MergeCheck(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    univers u = testsupport::RandomCloud(n, 42);
+    for (auto _ : state)
+    {
+        const MergeReport report = MergeTouching(u.GetBodies());
+        benchmark::DoNotOptimize(report.merges.data());
+    }
+}
+BENCHMARK(BM_MergeCheck)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 void BM_ExactKernel(benchmark::State& state)
 {
