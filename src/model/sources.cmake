@@ -21,7 +21,8 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/newtonPull.cpp
   ${CMAKE_CURRENT_LIST_DIR}/universeEnergy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrator.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mergeTouching.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/mergeTouching.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undoStack.cpp)
 
 # The AVX kernel of the gravity step is the one file built for AVX; it runs
 # only on processors that have it (mathPath.cpp). Never FMA: every path must

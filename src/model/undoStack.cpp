@@ -1,0 +1,116 @@
+#include "undoStack.h"
+
+#include <cstring>
+#include <utility>
+
+namespace
+{
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBody(const systeme& a, const systeme& b)
+{
+    return SameBits(a.GetX(), b.GetX()) && SameBits(a.GetY(), b.GetY()) &&
+           SameBits(a.GetVx(), b.GetVx()) && SameBits(a.GetVy(), b.GetVy()) &&
+           SameBits(a.GetOVx(), b.GetOVx()) && SameBits(a.GetOVy(), b.GetOVy()) &&
+           SameBits(a.GetMass(), b.GetMass()) && SameBits(a.GetRadius(), b.GetRadius()) &&
+           a.GetRed() == b.GetRed() && a.GetGreen() == b.GetGreen() && a.GetBlue() == b.GetBlue();
+}
+
+std::size_t UniverseBytes(const univers& u)
+{
+    return sizeof(univers) + static_cast<std::size_t>(u.GetSystemNumber()) * sizeof(systeme);
+}
+} // namespace
+
+std::size_t UndoEntry::Bytes() const
+{
+    return UniverseBytes(before) + UniverseBytes(after) + label.size();
+}
+
+bool SameUniverse(const univers& a, const univers& b)
+{
+    if (a.GetSystemNumber() != b.GetSystemNumber() ||
+        !SameBits(a.GetAbsoluteTime(), b.GetAbsoluteTime()))
+        return false;
+    const systemeTab& x = a.GetBodies();
+    const systemeTab& y = b.GetBodies();
+    for (std::size_t i = 0; i < x.GetCount(); ++i)
+        if (!SameBody(x[i], y[i]))
+            return false;
+    return true;
+}
+
+bool UndoStack::Push(UndoEntry entry)
+{
+    if (entry.originBefore == entry.originAfter && SameUniverse(entry.before, entry.after))
+        return false;
+    for (const UndoEntry& e : undone)
+        bytes -= e.Bytes();
+    undone.clear();
+    bytes += entry.Bytes();
+    done.push_back(std::move(entry));
+    Trim();
+    return true;
+}
+
+void UndoStack::Begin(const std::string& label, const univers& before, int originBefore)
+{
+    pending.label = label;
+    pending.before = before;
+    pending.originBefore = originBefore;
+    open = true;
+}
+
+bool UndoStack::End(const univers& after, int originAfter)
+{
+    if (!open)
+        return false;
+    open = false;
+    UndoEntry entry;
+    entry.label = std::move(pending.label);
+    entry.before = std::move(pending.before);
+    entry.after = after;
+    entry.originBefore = pending.originBefore;
+    entry.originAfter = originAfter;
+    pending = UndoEntry();
+    return Push(std::move(entry));
+}
+
+const UndoEntry* UndoStack::Undo()
+{
+    if (done.empty())
+        return nullptr;
+    undone.push_back(std::move(done.back()));
+    done.pop_back();
+    return &undone.back();
+}
+
+const UndoEntry* UndoStack::Redo()
+{
+    if (undone.empty())
+        return nullptr;
+    done.push_back(std::move(undone.back()));
+    undone.pop_back();
+    return &done.back();
+}
+
+void UndoStack::Clear()
+{
+    done.clear();
+    undone.clear();
+    bytes = 0;
+    open = false;
+    pending = UndoEntry();
+}
+
+void UndoStack::Trim()
+{
+    while (!done.empty() && (done.size() + undone.size() > maxEntries || bytes > maxBytes))
+    {
+        bytes -= done.front().Bytes();
+        done.pop_front();
+    }
+}
