@@ -132,6 +132,45 @@ TEST(NewtonPull, FollowsTheInverseSquareLawAndItsMends)
     }
 }
 
+TEST(NewtonPull, SameBitsOnEveryPathAndThreadCount)
+{
+    // A cloud with test particles, a body doubled in the same place and one
+    // so close to another that its pull leaves the double range: lanes that
+    // skip a partner while their neighbours add it.
+    const univers cloud = testsupport::LcgCloud(301, 5, 1e9f, 1e22f);
+    PhaseState base;
+    base.Load(cloud.GetBodies());
+    base.x[7] = base.x[6];
+    base.y[7] = base.y[6];
+    base.x[9] = base.x[8] + 1e-110;
+    base.y[9] = base.y[8];
+    for (const std::size_t n :
+         {std::size_t(301), std::size_t(5)}) // shared, and fewer rows than lanes
+    {
+        PhaseState reference = base;
+        for (std::vector<double>* v : {&reference.x, &reference.y, &reference.m})
+            v->resize(n);
+        PhaseState plain = reference;
+        {
+            const testsupport::UsingStepSetting purec({MathPath::Purec, false});
+            NewtonAccelerations(plain);
+        }
+        for (const testsupport::StepSetting& setting : testsupport::AllStepSettings())
+        {
+            const testsupport::UsingStepSetting using_(setting);
+            PhaseState s = reference;
+            NewtonAccelerations(s);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                ASSERT_EQ(testsupport::Bits(s.ax[i]), testsupport::Bits(plain.ax[i]))
+                    << testsupport::NameOf(setting) << ", n " << n << ", row " << i;
+                ASSERT_EQ(testsupport::Bits(s.ay[i]), testsupport::Bits(plain.ay[i]))
+                    << testsupport::NameOf(setting) << ", n " << n << ", row " << i;
+            }
+        }
+    }
+}
+
 // --- the energy ----------------------------------------------------------------
 
 TEST(UniverseEnergy, KineticAndPotentialOfACircularOrbit)

@@ -1,6 +1,8 @@
 #ifndef PELASTRUM_NEWTONPULL_H
 #define PELASTRUM_NEWTONPULL_H
 
+#include <cstddef>
+
 #include "phaseState.h"
 
 /// Works out every body's acceleration (m/s^2) into state.ax and state.ay
@@ -10,5 +12,23 @@
 /// same place or whose pull is not finite adds nothing. The result is the
 /// same to the last bit whether one core or two share the rows.
 void NewtonAccelerations(PhaseState& state);
+
+/// The arrays a row kernel of NewtonAccelerations reads and writes, all
+/// borrowed: n bodies' positions (m) and masses (kg), and the accelerations
+/// (m/s^2) it writes.
+struct NewtonRows
+{
+    const double* x;
+    const double* y;
+    const double* m;
+    std::size_t n;
+    double* ax;
+    double* ay;
+};
+
+/// Rows first, first + 1, ... four at a time with AVX, to the same bits as the
+/// plain rows, as long as four rows remain before last; returns the first row
+/// not worked out (newtonPullAvx.cpp). Only for processors with AVX.
+std::size_t NewtonRowsAvx(const NewtonRows& rows, std::size_t first, std::size_t last);
 
 #endif // PELASTRUM_NEWTONPULL_H

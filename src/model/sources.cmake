@@ -19,17 +19,19 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/integratorKind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/phaseState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/newtonPull.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/newtonPullAvx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/universeEnergy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mergeTouching.cpp
   ${CMAKE_CURRENT_LIST_DIR}/undoStack.cpp)
 
-# The AVX kernel of the gravity step is the one file built for AVX; it runs
-# only on processors that have it (mathPath.cpp). Never FMA: every path must
+# The AVX kernels of the gravity step and of the Newtonian pull are the only
+# files built for AVX; they run only on processors that have it (mathPath.cpp). Never FMA: every path must
 # round exactly as the others. Set here so that every build of the sources
 # sees it (source properties belong to the folder that includes this file).
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/pairPullAvx.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/newtonPullAvx.cpp
                               PROPERTIES COMPILE_OPTIONS -mavx)
 endif()
 

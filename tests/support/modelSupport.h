@@ -23,6 +23,13 @@ inline std::uint32_t Bits(float v)
     return b;
 }
 
+inline std::uint64_t Bits(double v)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
 /// Empty string when a and b agree bit for bit in every field (NaN payloads
 /// and signed zeros included), else the name of the first field that differs.
 inline std::string FirstDifference(const systeme& a, const systeme& b)
