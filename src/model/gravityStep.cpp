@@ -266,8 +266,9 @@ ForceSum ForceOn(StepScratch& s, std::size_t i)
     return AddPullsOn(s, i, i + std::size_t(1), count, f);
 }
 
-// Fills the scratch arrays from bodies for a step.
-void Prepare(StepScratch& s, const systemeTab& bodies)
+// Fills the scratch arrays from bodies for a step; helperHeld says whether
+// this thread holds the helper thread (pairworker::TryClaim).
+void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld)
 {
     const std::size_t count = bodies.GetCount();
     s.x.resize(count);
@@ -296,7 +297,7 @@ void Prepare(StepScratch& s, const systemeTab& bodies)
     s.before[count] = s.body.size();
     s.kernel = PullsKernelOf(CurrentMathPath());
     s.shared = count >= kParallelFrom && sharingAllowed.load(std::memory_order_relaxed) &&
-               pairworker::Available();
+               pairworker::Available() && helperHeld;
     if (s.shared)
     {
         const std::size_t rowLength = s.before[count] - s.before[Middle(s)];
@@ -307,6 +308,25 @@ void Prepare(StepScratch& s, const systemeTab& bodies)
         s.rowsDone.store(0);
     }
 }
+// The helper thread, claimed for one step of many bodies when no other
+// thread is stepping with it; released at the end of the step. A step that
+// finds it taken works alone, to the same bits.
+class HelperClaim
+{
+public:
+    explicit HelperClaim(bool wanted) : held(wanted && pairworker::TryClaim()) {}
+    ~HelperClaim()
+    {
+        if (held)
+            pairworker::Release();
+    }
+    HelperClaim(const HelperClaim&) = delete;
+    HelperClaim& operator=(const HelperClaim&) = delete;
+    bool Held() const { return held; }
+
+private:
+    bool held;
+};
 } // namespace
 
 void AllowSharedStep(bool allowed)
@@ -318,7 +338,8 @@ void StepGravity(systemeTab& bodies, float deltat)
 {
     const std::size_t count = bodies.GetCount();
     StepScratch& s = Scratch();
-    Prepare(s, bodies);
+    const HelperClaim claim(count >= kParallelFrom);
+    Prepare(s, bodies, claim.Held());
 
     auto stepBodies = [&] {
         const double half = 0.5; // trapezoidal mean of old and new velocity

@@ -90,6 +90,14 @@ Worker& TheWorker()
     static Worker worker;
     return worker;
 }
+
+// Held by the thread whose steps share the helper (the GUI's clock and a
+// launch preview may step at the same time).
+std::mutex& ClaimMutex()
+{
+    static std::mutex claim;
+    return claim;
+}
 } // namespace
 
 namespace pairworker
@@ -119,5 +127,15 @@ void RunBoth(const std::function<void()>& mine, const std::function<void()>& oth
         return;
     }
     TheWorker().Run(mine, other);
+}
+
+bool TryClaim()
+{
+    return ClaimMutex().try_lock();
+}
+
+void Release()
+{
+    ClaimMutex().unlock();
 }
 } // namespace pairworker

@@ -30,8 +30,16 @@ template <class Done> void WaitUntil(const Done& done)
 
 /// Runs other on the helper thread while the caller runs mine; returns when
 /// both are done. Without a second core both run on the caller's thread,
-/// mine first. Not reentrant: one caller at a time.
+/// mine first. Not reentrant: one caller at a time, the one that holds the
+/// helper (TryClaim) when several threads may call.
 void RunBoth(const std::function<void()>& mine, const std::function<void()>& other);
+
+/// Claims the helper for the calling thread, without waiting: false when
+/// another thread holds it (the caller then works alone). A thread that got
+/// it gives it back with Release once its RunBoth calls are over.
+bool TryClaim();
+/// Gives back the helper claimed with TryClaim.
+void Release();
 } // namespace pairworker
 
 #endif // PELASTRUM_PAIRWORKER_H

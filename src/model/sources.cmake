@@ -15,7 +15,8 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mathPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pairPull.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pairPullAvx.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/universeFingerprint.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/universeFingerprint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/centreOfMass.cpp)
 
 # The AVX kernel of the gravity step is the one file built for AVX; it runs
 # only on processors that have it (mathPath.cpp). Never FMA: every path must
