@@ -41,14 +41,27 @@ TEST(CentreOfMass, IsTheMassWeightedMeanOfTheBodiesWithMass)
         // Test particles pull nothing and do not count, wherever they are.
         {"with test particles",
          {Body(1e30f, 1e30f, 1e5f, 0, 0), Body(0, 0, 2, 0, 1), Body(4, 8, -2, 1, 3)},
-         3, 6, -1, 0.75, 4},
+         3,
+         6,
+         -1,
+         0.75,
+         4},
         {"bodies that are not finite are left out",
          {Body(kNaN, 0, 0, 0, 5), Body(0, 0, kInf, 0, 5), Body(0, 0, 0, 0, kInf),
           Body(2, 2, 0, 0, 1)},
-         2, 2, 0, 0, 1},
+         2,
+         2,
+         0,
+         0,
+         1},
         // Worked in double: the products of large floats do not overflow.
         {"two suns far out",
-         {Body(3e38f, 0, 0, 0, 2e30f), Body(-3e38f, 0, 0, 0, 2e30f)}, 0, 0, 0, 0, 2.0 * 2e30f},
+         {Body(3e38f, 0, 0, 0, 2e30f), Body(-3e38f, 0, 0, 0, 2e30f)},
+         0,
+         0,
+         0,
+         0,
+         2.0 * 2e30f},
     };
     for (const Case& c : cases)
     {

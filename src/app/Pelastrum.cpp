@@ -37,6 +37,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_UNZOOM, MyFrame::OnUnZoom)
     EVT_MENU(ID_CHANGE_ORIGIN, MyFrame::OnChangeOrigin)
     EVT_MENU(ID_FIT_ALL, MyFrame::OnFitAll)
+    EVT_MENU(ID_CENTRE_OF_MASS, MyFrame::OnCentreOfMass)
+    EVT_MENU(view2DWindow::ID_DRAG_LAUNCH, MyFrame::OnDragLaunch)
     EVT_MENU(view2DWindow::ID_WHEEL_ZOOM, MyFrame::OnZoom)
     EVT_MENU(view2DWindow::ID_WHEEL_UNZOOM, MyFrame::OnUnZoom)
     EVT_MENU(view2DWindow::ID_PICK_CENTRE, MyFrame::OnPickCentre)
@@ -72,6 +74,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     view2D = new view2DWindow(this, ID_VIEW2D);
     view2D->SetUnivers(m_universe.get());
     view2D->SetSystemOrigin(0);
+    // A launch preview steps as the clock does, with the clock's step.
+    view2D->SetStepper([](univers& u, float dt) { u.UpdateTime(dt); });
+    view2D->SetTimeStepSource([this] { return deltat; });
 
     // The view's initial 600 x 450 is the sizer's minimum: the frame opens
     // fitted to it and cannot be made smaller.
@@ -316,7 +321,16 @@ void MyFrame::OnChangeOrigin(wxCommandEvent& /*event*/)
 {
     const int origin = view2D->GetSystemOrigin();
     const int count = m_universe->GetSystemNumber();
-    view2D->SetSystemOrigin(origin < count - 1 ? origin + 1 : 0);
+    // From the centre of mass, back to the first body.
+    const bool fromCentreOfMass = view2D->IsCentreOfMass();
+    view2D->SetCentreOfMass(false);
+    view2D->SetSystemOrigin(!fromCentreOfMass && origin < count - 1 ? origin + 1 : 0);
+    RepaintView();
+}
+
+void MyFrame::OnCentreOfMass(wxCommandEvent& /*event*/)
+{
+    view2D->SetCentreOfMass(true); // as Change Origin: the trails stay
     RepaintView();
 }
 
@@ -332,6 +346,7 @@ void MyFrame::OnPickCentre(wxCommandEvent& event)
     const int body = event.GetInt();
     if (body < 0 || body >= m_universe->GetSystemNumber())
         return;
+    view2D->SetCentreOfMass(false);
     view2D->SetSystemOrigin(body); // as Change Origin: the trails stay
     RepaintView();
 }
