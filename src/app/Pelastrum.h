@@ -136,7 +136,8 @@ private:
     void StopClock();
     /// Empties the trace history and repaints; the origin stays.
     void ClearTrails();
-    /// Empties the trace history, centres on body 0 and repaints.
+    /// Empties the trace history, centres on body 0 and repaints; a view on
+    /// the centre of mass stays on it.
     void ResetView();
     void Tick();
     /// Refreshes the view's hover read-out and repaints the view at once.
