@@ -51,7 +51,7 @@ bench: build
 	./$(BUILD)/bench/pelastrum_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
 
-.PHONY: package lint format screenshot integrators-picture
+.PHONY: package lint format screenshot screenshot-drag integrators-picture
 
 # The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
 # CPack from the build; its dependencies are computed by dpkg-shlibdeps.
@@ -71,6 +71,10 @@ format:
 # docs/screenshot.png: the program under Xvfb, running for a few seconds.
 screenshot: build
 	@bash tools/screenshot.sh $(BUILD) docs/screenshot.png
+
+# docs/launch-drag.png: the same, then a launch drag held with its preview.
+screenshot-drag: build
+	@bash tools/screenshot.sh $(BUILD) docs/launch-drag.png 6 drag
 
 # docs/integrators.png: the start-up universe after 20,000 steps, Classic
 # beside PEFRL, painted by the program's own painter under Xvfb.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include <sleef.h>
@@ -489,4 +490,30 @@ TEST(RangeGuard, RefusesOnlyAStepThatLeavesTheRange)
         EXPECT_EQ(testsupport::FirstDifference(guarded, c.accepted ? plain : c.start), "");
         EXPECT_EQ(IsFinite(guarded), IsFinite(c.start));
     }
+}
+
+// The clock and a launch preview may step universes on two threads at once;
+// only one of them can share its step with the helper thread, and neither
+// may change the other's bits.
+TEST(Gravity, StepsOnTwoThreadsAtOnceGiveTheSameBits)
+{
+    const univers a0 = testsupport::RandomCloud(300, 11, 1e9f);
+    const univers b0 = testsupport::RandomCloud(260, 12, 1e9f);
+    constexpr int kSteps = 30;
+    univers aAlone = a0, bAlone = b0;
+    for (int s = 0; s < kSteps; ++s)
+    {
+        aAlone.UpdateTime(600);
+        bAlone.UpdateTime(600);
+    }
+    univers a = a0, b = b0;
+    std::thread other([&b] {
+        for (int s = 0; s < kSteps; ++s)
+            b.UpdateTime(600);
+    });
+    for (int s = 0; s < kSteps; ++s)
+        a.UpdateTime(600);
+    other.join();
+    EXPECT_EQ(FirstDifference(a, aAlone), "");
+    EXPECT_EQ(FirstDifference(b, bAlone), "");
 }

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot: starts the program under its own Xvfb
+# Takes the README's screenshots: starts the program under its own Xvfb
 # server, presses R (Run), lets the clock run so that trails build up, and
-# captures the main window with ImageMagick's import.
-# Usage: tools/screenshot.sh [BUILD_DIR] [OUTPUT_PNG] [SECONDS]
+# captures the main window with ImageMagick's import. With the mode "drag",
+# it then presses the mouse 100 px right of the view's centre and drags
+# upward (a launch), waits for the preview path to grow, and captures the
+# window while the button is still held.
+# Usage: tools/screenshot.sh [BUILD_DIR] [OUTPUT_PNG] [SECONDS] [run|drag]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-docs/screenshot.png}
 seconds=${3:-20}
+mode=${4:-run}
+[[ $mode == run || $mode == drag ]] || { echo "screenshot: mode is run or drag, not $mode" >&2; exit 2; }
 program=$build/pelastrum
 [[ -x "$program" ]] || { echo "screenshot: $program is missing: build first (make build)" >&2; exit 1; }
 
@@ -22,7 +27,7 @@ for tool in xvfb-run xdotool; do
 done
 
 mkdir -p "$(dirname "$out")"
-# Runs inside the Xvfb server: $1 program, $2 output, $3 seconds.
+# Runs inside the Xvfb server: $1 program, $2 output, $3 seconds, $4 mode.
 # shellcheck disable=SC2016
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
@@ -35,6 +40,23 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --window "$window" r
   sleep "$3"
-  import -window "$window" "$2"
-' screenshot "$program" "$out" "$seconds"
+  if [[ $4 == drag ]]; then
+    # The view fills the window below the menu bar: its centre is half the
+    # view down from there. Press 100 px right of it and drag 100 px up, a
+    # circular orbit around the planet, in small moves as a hand would.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    top=$((HEIGHT - 450 - 22)) # the status bar is 22 px high
+    x=$((300 + 100)) y=$((top + 225))
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+    for step in $(seq 1 20); do
+      xdotool mousemove --window "$window" "$x" $((y - 5 * step))
+      sleep 0.05
+    done
+    sleep 2
+    import -window "$window" "$2"
+    xdotool key --window "$window" Escape mouseup 1
+  else
+    import -window "$window" "$2"
+  fi
+' screenshot "$program" "$out" "$seconds" "$mode"
 echo "screenshot: wrote $out"

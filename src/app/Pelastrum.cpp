@@ -40,6 +40,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_FIT_ALL, MyFrame::OnFitAll)
     EVT_MENU_RANGE(ID_INTEGRATOR_CLASSIC, ID_INTEGRATOR_PEFRL, MyFrame::OnIntegrator)
     EVT_MENU(ID_MERGE_TOUCHING, MyFrame::OnMergeTouching)
+    EVT_MENU(ID_CENTRE_OF_MASS, MyFrame::OnCentreOfMass)
+    EVT_MENU(view2DWindow::ID_DRAG_LAUNCH, MyFrame::OnDragLaunch)
     EVT_MENU(view2DWindow::ID_WHEEL_ZOOM, MyFrame::OnZoom)
     EVT_MENU(view2DWindow::ID_WHEEL_UNZOOM, MyFrame::OnUnZoom)
     EVT_MENU(view2DWindow::ID_PICK_CENTRE, MyFrame::OnPickCentre)
@@ -54,6 +56,34 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_CLOSE(MyFrame::OnClose)
 wxEND_EVENT_TABLE()
 // clang-format on
+
+namespace
+{
+// A menu with items (a new menu, owned by whatever it is appended to).
+wxMenu* MenuOf(const std::vector<MenuItemSpec>& items)
+{
+    wxMenu* menu = new wxMenu(0);
+    for (const MenuItemSpec& it : items)
+    {
+        if (it.id == wxID_SEPARATOR)
+            menu->AppendSeparator();
+        else if (!it.submenu.empty())
+            menu->AppendSubMenu(MenuOf(it.submenu), wxGetTranslation(it.label),
+                                wxGetTranslation(it.help));
+        else
+            menu->Append(it.id, wxGetTranslation(it.label), wxGetTranslation(it.help), it.kind);
+    }
+    return menu;
+}
+
+// Steps a launch preview's private universe as the clock steps the real one:
+// each copy of the function has an integrator of kind of its own.
+PreviewPath::Stepper StepperOf(IntegratorKind kind)
+{
+    return
+        [integrator = Integrator(kind)](univers& u, float dt) mutable { integrator.Step(u, dt); };
+}
+} // namespace
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style)
@@ -76,6 +106,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     view2D = new view2DWindow(this, ID_VIEW2D);
     view2D->SetUnivers(m_universe.get());
     view2D->SetSystemOrigin(0);
+    // A launch preview steps as the clock does, with the clock's step.
+    view2D->SetStepper(StepperOf(integrator.GetKind()));
+    view2D->SetTimeStepSource([this] { return deltat; });
 
     // The view's initial 600 x 450 is the sizer's minimum: the frame opens
     // fitted to it and cannot be made smaller.
@@ -101,26 +134,6 @@ MyFrame::~MyFrame()
     // The view points at our universe: let it go before the universe does.
     DestroyChildren();
 }
-
-namespace
-{
-// A menu with items (a new menu, owned by whatever it is appended to).
-wxMenu* MenuOf(const std::vector<MenuItemSpec>& items)
-{
-    wxMenu* menu = new wxMenu(0);
-    for (const MenuItemSpec& it : items)
-    {
-        if (it.id == wxID_SEPARATOR)
-            menu->AppendSeparator();
-        else if (!it.submenu.empty())
-            menu->AppendSubMenu(MenuOf(it.submenu), wxGetTranslation(it.label),
-                                wxGetTranslation(it.help));
-        else
-            menu->Append(it.id, wxGetTranslation(it.label), wxGetTranslation(it.help), it.kind);
-    }
-    return menu;
-}
-} // namespace
 
 void MyFrame::BuildMenuBar()
 {
@@ -354,7 +367,16 @@ void MyFrame::OnChangeOrigin(wxCommandEvent& /*event*/)
 {
     const int origin = view2D->GetSystemOrigin();
     const int count = m_universe->GetSystemNumber();
-    view2D->SetSystemOrigin(origin < count - 1 ? origin + 1 : 0);
+    // From the centre of mass, back to the first body.
+    const bool fromCentreOfMass = view2D->IsCentreOfMass();
+    view2D->SetCentreOfMass(false);
+    view2D->SetSystemOrigin(!fromCentreOfMass && origin < count - 1 ? origin + 1 : 0);
+    RepaintView();
+}
+
+void MyFrame::OnCentreOfMass(wxCommandEvent& /*event*/)
+{
+    view2D->SetCentreOfMass(true); // as Change Origin: the trails stay
     RepaintView();
 }
 
@@ -380,6 +402,7 @@ void MyFrame::OnIntegrator(wxCommandEvent& event)
         break;
     }
     GetMenuBar()->Check(event.GetId(), true);
+    view2D->SetStepper(StepperOf(integrator.GetKind()));
     UniverseEdited(); // the drift is measured from the switch on
 }
 
@@ -394,6 +417,7 @@ void MyFrame::OnPickCentre(wxCommandEvent& event)
     const int body = event.GetInt();
     if (body < 0 || body >= m_universe->GetSystemNumber())
         return;
+    view2D->SetCentreOfMass(false);
     view2D->SetSystemOrigin(body); // as Change Origin: the trails stay
     RepaintView();
 }

@@ -55,6 +55,13 @@ enum
     ID_MERGE_TOUCHING             ///< check item: bodies that touch merge after each step
 };
 
+/// Commands of the mouse and the centre of mass, from 6300 on; the view's
+/// launch drag (view2DWindow::ID_DRAG_LAUNCH) is 6301.
+enum
+{
+    ID_CENTRE_OF_MASS = 6300 ///< centre the view on the centre of mass
+};
+
 /// path with ".plm" appended unless the file's own name (not its folder)
 /// already contains ".plm".
 wxString WithPlmExtension(const wxString& path);
@@ -117,6 +124,13 @@ private:
     void OnFitAll(wxCommandEvent& event);
     void OnIntegrator(wxCommandEvent& event);
     void OnMergeTouching(wxCommandEvent& event);
+    void OnCentreOfMass(wxCommandEvent& event);
+    // A launch drag was released: the Add Object dialog, filled in with the
+    // launch (view2DWindow::GetLaunch) and the mass and radius last added.
+    void OnDragLaunch(wxCommandEvent& event);
+    // Runs an Add Object dialog, filled in with prefill when given; remembers
+    // the mass and radius of a body it adds. True when it added one.
+    bool RunAddDialog(const systeme* prefill);
     // The view's commands about one body, its index in GetInt(); an index
     // outside the table does nothing.
     void OnPickCentre(wxCommandEvent& event);
@@ -146,7 +160,8 @@ private:
     /// Merges the bodies that touch, unless a window that names bodies by
     /// their index is open; says so and clears the trails when any merged.
     void MergeTouchingBodies();
-    /// Empties the trace history, centres on body 0 and repaints.
+    /// Empties the trace history, centres on body 0 and repaints; a view on
+    /// the centre of mass stays on it.
     void ResetView();
     void Tick();
     /// Refreshes the view's hover read-out and repaints the view at once.
@@ -178,6 +193,9 @@ private:
     long m_interval = pelastrum::kClockPeriodMs; // ms between ticks
     float deltat = pelastrum::kDefaultTimeStep;  // simulated s per tick
     FileDialogRunner runFileDialog;              // Open and Save ask for their file through this
+    bool addedBefore = false;                    // an Add Object dialog has added a body
+    float lastAddMass = 0.0f;                    // kg, of the last body added by Add Object
+    float lastAddRadius = 0.0f;                  // m, of the last body added by Add Object
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -12,14 +12,37 @@ addObjectDialog::addObjectDialog(wxWindow* parent, univers* universe)
 void addObjectDialog::Accept(const systeme& body)
 {
     univ->AddSystem(body);
+    created = true;
+    added = body;
+}
+
+bool MyFrame::RunAddDialog(const systeme* prefill)
+{
+    const NamingBodies naming(this);
+    addObjectDialog dialog(this, m_universe.get());
+    if (prefill)
+        dialog.Prefill(*prefill, addedBefore);
+    dialog.ShowModal();
+    if (!dialog.Created())
+        return false;
+    addedBefore = true;
+    lastAddMass = dialog.CreatedBody().GetMass();
+    lastAddRadius = dialog.CreatedBody().GetRadius();
+    view2D->SetLaunchMass(lastAddMass);
+    return true;
 }
 
 void MyFrame::OnAddObject(wxCommandEvent& /*event*/)
 {
-    {
-        const NamingBodies naming(this);
-        addObjectDialog dialog(this, m_universe.get());
-        dialog.ShowModal();
-    }
+    RunAddDialog(nullptr);
     ClearTrails(); // the origin stays: the new body is the last one
+}
+
+void MyFrame::OnDragLaunch(wxCommandEvent& /*event*/)
+{
+    const LaunchDrag::Launch& l = view2D->GetLaunch();
+    const systeme prefill(l.x, l.y, l.vx, l.vy, lastAddMass, lastAddRadius);
+    // Unlike Add, a cancelled launch keeps the trails.
+    if (RunAddDialog(&prefill))
+        ClearTrails(); // as after Add
 }

@@ -12,10 +12,20 @@ public:
     /// universe receives the new body; not owned.
     addObjectDialog(wxWindow* parent, univers* universe);
 
+    /// Fills the fields with b's values in "%e" form: position and velocity,
+    /// and mass and radius too when withMassAndRadius (else they stay empty).
+    void Prefill(const systeme& b, bool withMassAndRadius) { ShowBody(b, withMassAndRadius); }
+    /// True once Create Object has added a body.
+    bool Created() const { return created; }
+    /// The body added (valid when Created).
+    const systeme& CreatedBody() const { return added; }
+
 private:
     void Accept(const systeme& body) override;
 
     univers* univ; // not owned
+    bool created = false;
+    systeme added;
 };
 
 #endif // PELASTRUM_ADDOBJECTDIALOG_H

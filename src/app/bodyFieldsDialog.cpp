@@ -101,11 +101,11 @@ void bodyFieldsDialog::BuildButtons(const wxString& actionLabel)
     m_btnAction->SetDefault();
 }
 
-void bodyFieldsDialog::ShowBody(const systeme& b)
+void bodyFieldsDialog::ShowBody(const systeme& b, bool withMassAndRadius)
 {
     const float values[kFieldCount] = {b.GetMass(), b.GetRadius(), b.GetX(),
                                        b.GetY(),    b.GetVx(),     b.GetVy()};
-    for (int k = 0; k < kFieldCount; ++k)
+    for (int k = withMassAndRadius ? 0 : kX; k < kFieldCount; ++k)
         fields[k]->SetValue(wxString::Format("%e", static_cast<double>(values[k])));
 }
 

@@ -29,8 +29,9 @@ protected:
     /// Cancel, then the action button labelled actionLabel (focused and
     /// default); sizes the dialog to its contents.
     void BuildButtons(const wxString& actionLabel);
-    /// Fills the six fields with b's values in "%e" form (current locale).
-    void ShowBody(const systeme& b);
+    /// Fills the six fields with b's values in "%e" form (current locale);
+    /// without withMassAndRadius, only the position and velocity fields.
+    void ShowBody(const systeme& b, bool withMassAndRadius = true);
 
     /// Receives the body the fields describe (black; its old velocity equals
     /// its velocity) once all six were read; the dialog closes after.

@@ -41,6 +41,7 @@ const std::vector<MenuSpec>& MenuTable()
           {ID_UNZOOM, "&Unzoom\t-", "Zoom out ..."},
           {wxID_SEPARATOR, "", ""},
           {ID_CHANGE_ORIGIN, "&Change Origin\tC", "Select another system for origin"},
+          {ID_CENTRE_OF_MASS, "Centre of &Mass\tM", "Centre the view on the centre of mass"},
           {wxID_SEPARATOR, "", ""},
           {ID_FIT_ALL, "&Fit All\tF", "Zoom so that every body is in view"}}},
         {"&Help",

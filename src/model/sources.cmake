@@ -23,10 +23,12 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/universeEnergy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mergeTouching.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/undoStack.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/undoStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/centreOfMass.cpp)
 
 # The AVX kernels of the gravity step and of the Newtonian pull are the only
-# files built for AVX; they run only on processors that have it (mathPath.cpp). Never FMA: every path must
+# files built for AVX; they run only on processors that have it
+# (mathPath.cpp). Never FMA: every path must
 # round exactly as the others. Set here so that every build of the sources
 # sees it (source properties belong to the folder that includes this file).
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-int BodyHitTest::BodyAt(const PlaneMapping& m, const univers& u, int originIndex, int px, int py)
+int BodyHitTest::BodyAt(const PlaneMapping& m, const univers& u, const ViewOrigin& origin, int px,
+                        int py)
 {
     if (px < 0 || py < 0 || px >= m.Width() || py >= m.Height())
         return -1;
     PlaneMapping::Origin o;
-    if (!m.OriginOf(u, originIndex, o))
+    if (!m.OriginOf(u, origin, o))
         return -1;
     // Last drawn first: the first match from the top is the one on top.
     for (int i = u.GetSystemNumber() - 1; i >= 0; --i)

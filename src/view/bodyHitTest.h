@@ -18,13 +18,14 @@ public:
     static constexpr double kMinReach = 4.0; // px
 
     /// Index of the body of u under the pointer pixel (px, py) of the area
-    /// mapped by m around body originIndex, or -1 when there is none: "on a
-    /// body" is within max(drawn radius, kMinReach) px of its drawn centre,
-    /// and among several the one drawn last (highest index) wins. A pointer
-    /// outside the area, an origin index outside the table, and bodies whose
+    /// mapped by m around origin, or -1 when there is none: "on a body" is
+    /// within max(drawn radius, kMinReach) px of its drawn centre, and among
+    /// several the one drawn last (highest index) wins. A pointer outside
+    /// the area, an origin that u does not have, and bodies whose
     /// pixel is not finite find nothing; all arithmetic is in double, so no
     /// coordinate is ever converted to int.
-    static int BodyAt(const PlaneMapping& m, const univers& u, int originIndex, int px, int py);
+    static int BodyAt(const PlaneMapping& m, const univers& u, const ViewOrigin& origin, int px,
+                      int py);
 };
 
 #endif // PELASTRUM_BODYHITTEST_H

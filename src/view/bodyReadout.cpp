@@ -7,20 +7,21 @@
 namespace
 {
 // Length of (x1 - x0, y1 - y0), the differences taken in double.
-double Norm(float x1, float x0, float y1, float y0)
+double Norm(float x1, double x0, float y1, double y0)
 {
-    const double dx = static_cast<double>(x1) - static_cast<double>(x0);
-    const double dy = static_cast<double>(y1) - static_cast<double>(y0);
+    const double dx = static_cast<double>(x1) - x0;
+    const double dy = static_cast<double>(y1) - y0;
     return std::sqrt(dx * dx + dy * dy);
 }
 } // namespace
 
-wxString BodyReadout(const univers& u, int index, int originIndex)
+wxString BodyReadout(const univers& u, int index, const ViewOrigin& origin)
 {
     const systeme b = u.GetSystem(index);
-    const systeme o = u.GetSystem(originIndex);
-    const double distance = Norm(b.GetX(), o.GetX(), b.GetY(), o.GetY());
-    const double speed = Norm(b.GetVx(), o.GetVx(), b.GetVy(), o.GetVy());
+    ViewOrigin::State o; // at rest at (0, 0) m unless found
+    origin.Locate(u, o);
+    const double distance = Norm(b.GetX(), o.x, b.GetY(), o.y);
+    const double speed = Norm(b.GetVx(), o.vx, b.GetVy(), o.vy);
     return wxString::Format(_("Object %d"), index) + "\n" +
            wxString::Format(_("Mass = %e kg"), static_cast<double>(b.GetMass())) + "\n" +
            wxString::Format(_("Radius = %e m"), static_cast<double>(b.GetRadius())) + "\n" +

@@ -6,12 +6,14 @@
 #include <wx/string.h>
 
 #include "univers.h"
+#include "viewOrigin.h"
 
 /// The plane view's read-out of body index of u, five lines: its index, mass
-/// (kg), radius (m), and its distance (m) and speed (m/s) relative to body
-/// originIndex, each number in "%e" form under the current numeric locale.
-/// Worked in double from the bodies' floats. An index outside the table reads
-/// as a default body; so does an origin outside it (at rest at (0, 0) m).
-wxString BodyReadout(const univers& u, int index, int originIndex);
+/// (kg), radius (m), and its distance (m) and speed (m/s) relative to origin
+/// (a body, or the centre of mass: ViewOrigin::Locate), each number in "%e"
+/// form under the current numeric locale. Worked in double from the bodies'
+/// floats. An index outside the table reads as a default body; an origin
+/// that u does not have reads as at rest at (0, 0) m.
+wxString BodyReadout(const univers& u, int index, const ViewOrigin& origin);
 
 #endif // PELASTRUM_BODYREADOUT_H

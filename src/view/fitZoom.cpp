@@ -15,10 +15,10 @@ bool FinitePosition(const systeme& b)
 
 // Whether every body with a finite position has its centre pixel inside the
 // area at this mapping.
-bool AllInside(const PlaneMapping& m, const univers& u, int originIndex)
+bool AllInside(const PlaneMapping& m, const univers& u, float ox, float oy)
 {
     PlaneMapping::Origin o;
-    if (!m.OriginOf(u, originIndex, o))
+    if (!m.OriginAt(ox, oy, o))
         return false;
     const int n = u.GetSystemNumber();
     for (int i = 0; i < n; ++i)
@@ -33,14 +33,15 @@ bool AllInside(const PlaneMapping& m, const univers& u, int originIndex)
     return true;
 }
 
-// Whether some body with a finite position lies elsewhere than the origin.
-bool AnyAwayFromOrigin(const univers& u, const systeme& origin)
+// Whether some body with a finite position lies elsewhere than the origin
+// (ox, oy), m.
+bool AnyAwayFromOrigin(const univers& u, float ox, float oy)
 {
     const int n = u.GetSystemNumber();
     for (int i = 0; i < n; ++i)
     {
         const systeme b = u.GetSystem(i);
-        if (FinitePosition(b) && (b.GetX() != origin.GetX() || b.GetY() != origin.GetY()))
+        if (FinitePosition(b) && (b.GetX() != ox || b.GetY() != oy))
             return true;
     }
     return false;
@@ -60,17 +61,20 @@ std::vector<float> Candidates()
 }
 } // namespace
 
-bool FitZoom::Find(const univers& u, int originIndex, int width, int height, float& zoom)
+bool FitZoom::Find(const univers& u, const ViewOrigin& origin, int width, int height, float& zoom)
 {
-    if (width <= 0 || height <= 0 || originIndex < 0 || originIndex >= u.GetSystemNumber())
+    ViewOrigin::State s;
+    if (width <= 0 || height <= 0 || !origin.Locate(u, s))
         return false;
-    const systeme origin = u.GetSystem(originIndex);
-    if (!FinitePosition(origin) || !AnyAwayFromOrigin(u, origin))
+    // As the mapping places it: a centre of mass rounded to float.
+    const float ox = static_cast<float>(s.x);
+    const float oy = static_cast<float>(s.y);
+    if (!std::isfinite(ox) || !std::isfinite(oy) || !AnyAwayFromOrigin(u, ox, oy))
         return false;
     static const std::vector<float> candidates = Candidates();
     for (float z : candidates)
     {
-        if (AllInside(PlaneMapping(width, height, z), u, originIndex))
+        if (AllInside(PlaneMapping(width, height, z), u, ox, oy))
         {
             zoom = z;
             return true;

@@ -6,6 +6,7 @@
 
 #include "constants.h"
 #include "univers.h"
+#include "viewOrigin.h"
 
 /// The zoom at which a whole universe is in view, chosen among the zooms the
 /// zoom keys reach from the opening zoom. Holds nothing.
@@ -20,12 +21,13 @@ public:
 
     /// The largest candidate zoom at which the centre pixel of every body of
     /// u with a finite position lies inside a width x height area (0 to
-    /// width - 1, 0 to height - 1) mapped around body originIndex, as the
-    /// plane view maps it. False, with zoom untouched, when the origin index
-    /// is outside the table or its body cannot be mapped, when every body
-    /// with a finite position sits exactly on the origin body (any zoom would
-    /// do), or when no candidate fits.
-    static bool Find(const univers& u, int originIndex, int width, int height, float& zoom);
+    /// width - 1, 0 to height - 1) mapped around origin (a body or the
+    /// centre of mass), as the plane view maps it. False, with zoom
+    /// untouched, when u has no such origin or it cannot be mapped, when
+    /// every body with a finite position sits exactly on the origin (any zoom
+    /// would do), or when no candidate fits.
+    static bool Find(const univers& u, const ViewOrigin& origin, int width, int height,
+                     float& zoom);
 };
 
 #endif // PELASTRUM_FITZOOM_H

@@ -89,11 +89,11 @@ bool Stampable(const PlaneMapping& m, const Disc& d, const std::vector<Disc>& le
 // to stamp or near an edge, and any later body whose outline box meets one
 // of theirs, so that each body still covers every earlier one it overlaps.
 std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const univers& u,
-                             int originIndex)
+                             const ViewOrigin& origin)
 {
     std::vector<int> left;
     PlaneMapping::Origin o;
-    if (!m.OriginOf(u, originIndex, o))
+    if (!m.OriginOf(u, origin, o))
         return left;
     std::vector<Disc> leftDiscs;
     const int n = u.GetSystemNumber();
@@ -129,8 +129,8 @@ bool DrawIntoBitmap(wxBitmap& bmp, const PlaneMapping& m, const univers& u,
                        m.Width(), m.Height());
     canvas.FillWhite();
     if (settings.showTrace)
-        canvas.DrawTrails(m, history, settings.systemOrigin);
-    left = StampBodies(canvas, m, u, settings.systemOrigin);
+        canvas.DrawTrails(m, history, settings.Origin());
+    left = StampBodies(canvas, m, u, settings.Origin());
     return true;
 }
 
@@ -145,7 +145,7 @@ std::vector<int> DrawLayersThroughContext(wxDC& dc, const PlaneMapping& m, const
     if (settings.showTrace)
     {
         EllipseDots dots(dc);
-        m.ForEachDot(history, settings.systemOrigin, dots);
+        m.ForEachDot(history, settings.Origin(), dots);
     }
     std::vector<int> left;
     for (int i = 0; i < u.GetSystemNumber(); ++i)
@@ -189,11 +189,11 @@ void DrawDisc(wxDC& dc, const PlaneMapping& m, const Disc& d, const wxColour& fi
 
 // The bodies of the given indices, in that order (the others have been
 // stamped).
-void DrawObject(wxDC& dc, const PlaneMapping& m, const univers& u, int originIndex,
+void DrawObject(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin,
                 const std::vector<int>& indices)
 {
     PlaneMapping::Origin o;
-    if (indices.empty() || !m.OriginOf(u, originIndex, o))
+    if (indices.empty() || !m.OriginOf(u, origin, o))
         return;
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     for (int i : indices)
@@ -209,7 +209,7 @@ void DrawObject(wxDC& dc, const PlaneMapping& m, const univers& u, int originInd
 void DrawVectors(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSettings& settings)
 {
     PlaneMapping::Origin o;
-    if (!m.OriginOf(u, settings.systemOrigin, o))
+    if (!m.OriginOf(u, settings.Origin(), o))
         return;
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     const int n = u.GetSystemNumber();
@@ -223,9 +223,87 @@ void DrawVectors(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSe
     }
 }
 
-// The origin index and the simulated time (s), in two lines from 150 px left
-// of the right edge and 50 px above the bottom.
-void DrawInfo(wxDC& dc, const PlaneMapping& m, float time, int originIndex)
+// The preview path, a thin dashed line through the points of path (m from
+// the origin) placed around origin o. Each run of segments inside the area
+// (with a margin) goes to the toolkit as one polyline, so that the dashes run
+// on from segment to segment; far points are clipped away first, so no
+// coordinate handed over is huge.
+void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
+              const std::vector<PreviewPath::Point>& path)
+{
+    const double z = m.Zoom();
+    const double lo = -2.0, hiX = m.Width() + 1.0, hiY = m.Height() + 1.0;
+    dc.SetPen(wxPen(wxColour(80, 80, 80), 1, wxPENSTYLE_SHORT_DASH));
+    std::vector<wxPoint> run;
+    auto flush = [&dc, &run] {
+        if (run.size() >= 2)
+            dc.DrawLines(static_cast<int>(run.size()), run.data());
+        run.clear();
+    };
+    auto pixel = [&](double x, double y) {
+        return wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    };
+    for (std::size_t k = 1; k < path.size(); ++k)
+    {
+        PlaneMapping::Segment s{o.x + path[k - 1].x * z, o.y - path[k - 1].y * z,
+                                o.x + path[k].x * z, o.y - path[k].y * z};
+        const bool finite = std::isfinite(s.x0) && std::isfinite(s.y0) && std::isfinite(s.x1) &&
+                            std::isfinite(s.y1);
+        const double startX = s.x0, startY = s.y0;
+        if (!finite || !PlaneMapping::ClipSegment(s, lo, hiX, hiY))
+        {
+            flush();
+            continue;
+        }
+        if (s.x0 != startX || s.y0 != startY)
+            flush(); // came in from outside: a new run
+        if (run.empty())
+            run.push_back(pixel(s.x0, s.y0));
+        run.push_back(pixel(s.x1, s.y1));
+        if (s.x1 != o.x + path[k].x * z || s.y1 != o.y - path[k].y * z)
+            flush(); // left the area
+    }
+    flush();
+}
+
+// A launch drag under way: the preview path, the faint circle of the arrow
+// length that gives a circular orbit, then the arrow from the press point to
+// the pointer with its head.
+void DrawLaunch(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSettings& settings)
+{
+    const LaunchSketch& l = settings.launch;
+    PlaneMapping::Origin o;
+    if (l.path.size() >= 2 && m.OriginOf(u, settings.Origin(), o))
+        DrawPath(dc, m, o, l.path);
+
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    if (l.circlePx >= 1.0 && l.circlePx < kEllipseLimit)
+    {
+        dc.SetPen(wxPen(wxColour(190, 190, 190), 1, wxPENSTYLE_SOLID));
+        dc.DrawCircle(l.pressX, l.pressY, static_cast<int>(std::lround(l.circlePx)));
+    }
+
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    const double dx = l.pointerX - l.pressX, dy = l.pointerY - l.pressY;
+    const double length = std::hypot(dx, dy);
+    if (length < 1.0)
+        return;
+    dc.DrawLine(l.pressX, l.pressY, l.pointerX, l.pointerY);
+    // The head: two strokes 8 px back along the arrow and 4 px to each side.
+    const double ux = dx / length, uy = dy / length;
+    const double head = std::min(8.0, length);
+    for (int side : {-1, 1})
+    {
+        const double hx = l.pointerX - head * ux + side * 0.5 * head * uy;
+        const double hy = l.pointerY - head * uy - side * 0.5 * head * ux;
+        dc.DrawLine(l.pointerX, l.pointerY, static_cast<int>(std::lround(hx)),
+                    static_cast<int>(std::lround(hy)));
+    }
+}
+
+// The origin and the simulated time (s), in two lines from 150 px left of the
+// right edge and 50 px above the bottom.
+void DrawInfo(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSettings& settings)
 {
     const wxFont font(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                       wxEmptyString, wxFONTENCODING_DEFAULT);
@@ -233,9 +311,14 @@ void DrawInfo(wxDC& dc, const PlaneMapping& m, float time, int originIndex)
     dc.SetDeviceOrigin(0, 0);
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    wxString description = wxString::Format(_("Origin : Object %d"), originIndex);
+    // A centre of mass that falls back on body 0 says so.
+    const ViewOrigin origin = settings.Origin();
+    wxString description =
+        origin.OnCentreOfMass(u)
+            ? wxString(_("Origin : Centre of mass"))
+            : wxString::Format(_("Origin : Object %d"), origin.centreOfMass ? 0 : origin.body);
     dc.DrawText(description, m.Width() - 150, m.Height() - 50);
-    description = wxString::Format(_("Time : %e s"), static_cast<double>(time));
+    description = wxString::Format(_("Time : %e s"), static_cast<double>(u.GetAbsoluteTime()));
     dc.DrawText(description, m.Width() - 150, m.Height() - 25);
 }
 } // namespace
@@ -273,11 +356,13 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     const univers& u = universe ? *universe : noUniverse;
 
     const std::vector<int> left = DrawPixelLayers(dc, m, u, history, settings);
-    DrawObject(dc, m, u, settings.systemOrigin, left);
+    DrawObject(dc, m, u, settings.Origin(), left);
     if (settings.showVectors)
         DrawVectors(dc, m, u, settings);
+    if (settings.launch.active)
+        DrawLaunch(dc, m, u, settings);
     if (settings.showInfo)
-        DrawInfo(dc, m, u.GetAbsoluteTime(), settings.systemOrigin);
+        DrawInfo(dc, m, u, settings);
 
     dc.SetPen(wxNullPen);
     if (gc)

@@ -4,8 +4,10 @@
 #include <wx/gdicmn.h>
 
 #include "constants.h"
+#include "launchSketch.h"
 #include "univArray.h"
 #include "univers.h"
+#include "viewOrigin.h"
 
 class wxDC;
 
@@ -20,17 +22,26 @@ struct ViewSettings
     /// Index of the body drawn at the centre. Any value is accepted; a
     /// universe or snapshot that has no body with this index draws nothing.
     int systemOrigin = 0;
+    /// Centre on the centre of mass of the bodies with mass instead of body
+    /// systemOrigin (body 0 in a state without mass); off at start.
+    bool centreOfMass = false;
     /// Draw the trails: one dot per snapshot and body.
     bool showTrace = true;
     /// Draw each body's velocity as a line from its centre.
     bool showVectors = false;
     /// Draw the read-out of the origin index and the simulated time.
     bool showInfo = true;
+    /// A launch drag to draw over the bodies; inactive at start.
+    LaunchSketch launch;
+
+    /// What the frame is centred on.
+    ViewOrigin Origin() const { return ViewOrigin(systemOrigin, centreOfMass); }
 };
 
 /// Paints one whole frame onto dc: white background, the trails of every
-/// snapshot in history (each around its own origin body), the bodies of
-/// universe, the optional velocity vectors and the read-out, in that order.
+/// snapshot in history (each around its own origin: body, or centre of
+/// mass), the bodies of universe, the optional velocity vectors, a launch
+/// drag under way and the read-out, in that order.
 ///
 /// size is the area to fill, in pixels, from the top-left corner; pass the
 /// window's client size (a buffered paint context may be larger than the

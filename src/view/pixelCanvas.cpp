@@ -267,10 +267,11 @@ void PixelCanvas::FillWhite()
         std::memset(PixelAt(base, stride, 0, y), 0xFF, Bytes(w));
 }
 
-void PixelCanvas::DrawTrails(const PlaneMapping& m, const univArray& history, int originIndex)
+void PixelCanvas::DrawTrails(const PlaneMapping& m, const univArray& history,
+                             const ViewOrigin& origin)
 {
     TrailDots dots(base, stride, w, h);
-    m.ForEachDot(history, originIndex, dots);
+    m.ForEachDot(history, origin, dots);
 }
 
 bool PixelCanvas::StampDisc(int x, int y, int r, const systeme& b)

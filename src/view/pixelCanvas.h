@@ -31,10 +31,10 @@ public:
     void FillWhite();
 
     /// The trail dots of every snapshot in history, oldest first, each placed
-    /// by m around the snapshot's own body originIndex: a 5 x 5 box without
+    /// by m around the snapshot's own origin (PlaneMapping::ForEachDot): a 5 x 5 box without
     /// its corners in the body's colour, as DrawEllipse(x, y, 4, 4) with a pen
     /// and brush of that colour draws it. m must map this canvas's area.
-    void DrawTrails(const PlaneMapping& m, const univArray& history, int originIndex);
+    void DrawTrails(const PlaneMapping& m, const univArray& history, const ViewOrigin& origin);
 
     /// A body of b's colour with a 1-pixel black outline, radius r px (3 to
     /// kMaxStampRadius), whose outline box starts at pixel (x, y); as

@@ -18,13 +18,19 @@ PlaneMapping::PlaneMapping(int width, int height, float pxPerMetre)
 {
 }
 
-bool PlaneMapping::OriginOf(const univers& u, int originIndex, Origin& o) const
+bool PlaneMapping::OriginOf(const univers& u, const ViewOrigin& origin, Origin& o) const
 {
-    if (originIndex < 0 || originIndex >= u.GetSystemNumber())
+    ViewOrigin::State s;
+    if (!origin.Locate(u, s))
         return false;
-    const systeme origin = u.GetSystem(originIndex);
-    const float fx = cx - origin.GetX() * zoom;
-    const float fy = origin.GetY() * zoom + cy;
+    // A body's position comes back exactly; a centre of mass is rounded.
+    return OriginAt(static_cast<float>(s.x), static_cast<float>(s.y), o);
+}
+
+bool PlaneMapping::OriginAt(float ox, float oy, Origin& o) const
+{
+    const float fx = cx - ox * zoom;
+    const float fy = oy * zoom + cy;
     if (!std::isfinite(fx) || !std::isfinite(fy))
         return false;
     o.x = std::trunc(static_cast<double>(fx));
@@ -35,6 +41,18 @@ bool PlaneMapping::OriginOf(const univers& u, int originIndex, Origin& o) const
         o.ix = static_cast<int>(fx);
         o.iy = static_cast<int>(fy);
     }
+    return true;
+}
+
+bool PlaneMapping::WorldOf(const Origin& o, double X, double Y, double& x, double& y) const
+{
+    const double z = zoom;
+    const double wx = (X - o.x) / z;
+    const double wy = (o.y - Y) / z;
+    if (!std::isfinite(static_cast<float>(wx)) || !std::isfinite(static_cast<float>(wy)))
+        return false;
+    x = wx;
+    y = wy;
     return true;
 }
 

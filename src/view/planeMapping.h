@@ -10,9 +10,11 @@
 #include "systeme.h"
 #include "univArray.h"
 #include "univers.h"
+#include "viewOrigin.h"
 
-/// World metres to device pixels for one drawing area: the origin body of
-/// each universe state sits at the area's centre, x grows to the right and y
+/// World metres to device pixels for one drawing area: the origin (a body, or
+/// the centre of mass: ViewOrigin) of each universe state sits at the area's
+/// centre, x grows to the right and y
 /// upward, positions and radii are scaled by the zoom (px/m) and truncated
 /// toward zero. Also decides what lies too far outside the area to draw.
 ///
@@ -31,7 +33,8 @@ public:
 
     /// Device position, px, of the world origin for one universe state:
     /// (trunc(cx - Ox*zoom), trunc(Oy*zoom + cy)), where (Ox, Oy) is that
-    /// state's origin body. Held as double always, as int when small enough.
+    /// state's origin (float, m). Held as double always, as int when small
+    /// enough.
     struct Origin
     {
         double x = 0.0, y = 0.0; ///< px
@@ -58,13 +61,23 @@ public:
     /// its centre is (width / 2, height / 2) in whole pixels.
     PlaneMapping(int width, int height, float pxPerMetre);
 
-    int Width() const { return w; }  ///< area width, px
-    int Height() const { return h; } ///< area height, px
+    int Width() const { return w; }     ///< area width, px
+    int Height() const { return h; }    ///< area height, px
+    float Zoom() const { return zoom; } ///< scale, px/m
 
-    /// The origin of state u around its body originIndex. False when u has no
-    /// body with that index or the origin's pixel is not finite: such a state
-    /// draws nothing.
-    bool OriginOf(const univers& u, int originIndex, Origin& o) const;
+    /// The origin of state u around origin (ViewOrigin::Locate), its position
+    /// narrowed to float. False when u has no such origin or the origin's
+    /// pixel is not finite: such a state draws nothing.
+    bool OriginOf(const univers& u, const ViewOrigin& origin, Origin& o) const;
+    /// The origin of a state whose origin stands at (ox, oy) m. False when
+    /// its pixel is not finite.
+    bool OriginAt(float ox, float oy, Origin& o) const;
+
+    /// World position (x, y), m, of device pixel (X, Y) around origin o: the
+    /// inverse of PixelOf, in double. False, with x and y untouched, when
+    /// either is not finite once narrowed to float (a zoom of 0 or infinity,
+    /// an origin far beyond the int range).
+    bool WorldOf(const Origin& o, double X, double Y, double& x, double& y) const;
 
     /// Centre pixel (X, Y) of body b around origin o: (ox + trunc(x*zoom),
     /// oy - trunc(y*zoom)). False when not finite; it may lie anywhere, far
@@ -118,15 +131,16 @@ public:
     /// Walks every snapshot's trail dots, oldest snapshot first and in body
     /// order within a snapshot, and calls sink.Dot(x, y, index, body) for each
     /// dot whose box touches the area, (x, y) being its top-left corner, px.
-    /// Snapshots without a body originIndex are passed over.
+    /// Each snapshot is placed around its own origin (its own centre of mass
+    /// when origin is one); snapshots without one are passed over.
     template <class Sink>
-    void ForEachDot(const univArray& history, int originIndex, Sink& sink) const
+    void ForEachDot(const univArray& history, const ViewOrigin& origin, Sink& sink) const
     {
         for (std::size_t s = 0; s < history.GetCount(); ++s)
         {
             const univers& snapshot = history[s];
             Origin o;
-            if (!OriginOf(snapshot, originIndex, o))
+            if (!OriginOf(snapshot, origin, o))
                 continue;
             const int n = snapshot.GetSystemNumber();
             for (int i = 0; i < n; ++i)

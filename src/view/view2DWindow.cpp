@@ -25,20 +25,29 @@ wxBEGIN_EVENT_TABLE(view2DWindow, wxWindow)
     EVT_RIGHT_DOWN(view2DWindow::OnRightDown)
     EVT_MENU_RANGE(view2DWindow::ID_PICK_CENTRE, view2DWindow::ID_PICK_PROPERTIES,
                    view2DWindow::OnPickMenu)
+    EVT_KEY_DOWN(view2DWindow::OnKeyDown)
+    EVT_MOUSE_CAPTURE_LOST(view2DWindow::OnCaptureLost)
+    EVT_TIMER(wxID_ANY, view2DWindow::OnPreviewTimer)
 wxEND_EVENT_TABLE()
 // clang-format on
 
 view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxSize(600, 450), wxTAB_TRAVERSAL, "2DWindow"),
-      owner(parent)
+      owner(parent), timeStepOf([] { return pelastrum::kDefaultTimeStep; }), previewTimer(this)
 {
     // settings starts with zoom 2e-6 px/m, vector zoom 0.05 px/(m/s), origin
-    // 0, trails and read-out on, vectors off.
+    // 0 (not the centre of mass), trails and read-out on, vectors off, no
+    // launch drag.
     SetAutoLayout(true);
     runPopup = [this](wxMenu& menu) { PopupMenu(&menu); };
 }
 
-view2DWindow::~view2DWindow() = default;
+view2DWindow::~view2DWindow()
+{
+    previewTimer.Stop();
+    if (HasCapture())
+        ReleaseMouse();
+}
 
 void view2DWindow::SetUnivers(univers* universe)
 {
@@ -53,6 +62,11 @@ void view2DWindow::SetSystemOrigin(int csystemOrigin)
 int view2DWindow::GetSystemOrigin() const
 {
     return settings.systemOrigin;
+}
+
+void view2DWindow::SetCentreOfMass(bool on)
+{
+    settings.centreOfMass = on;
 }
 
 void view2DWindow::ZoomX2()
@@ -130,19 +144,20 @@ int view2DWindow::BodyAt(const wxPoint& p) const
     if (!m_univ || size.GetWidth() <= 0 || size.GetHeight() <= 0)
         return -1;
     const PlaneMapping m(size.GetWidth(), size.GetHeight(), settings.zoom);
-    return BodyHitTest::BodyAt(m, *m_univ, settings.systemOrigin, p.x, p.y);
+    return BodyHitTest::BodyAt(m, *m_univ, settings.Origin(), p.x, p.y);
 }
 
 bool view2DWindow::FitAll()
 {
     const wxSize size = GetClientSize();
-    return m_univ && FitZoom::Find(*m_univ, settings.systemOrigin, size.GetWidth(),
-                                   size.GetHeight(), settings.zoom);
+    return m_univ && FitZoom::Find(*m_univ, settings.Origin(), size.GetWidth(), size.GetHeight(),
+                                   settings.zoom);
 }
 
 void view2DWindow::RefreshHover()
 {
-    const int body = pointerIn ? BodyAt(pointer) : -1;
+    // No tip over the arrow of a drag.
+    const int body = pointerIn && !dragging ? BodyAt(pointer) : -1;
     if (body < 0)
     {
         if (GetToolTip())
@@ -150,7 +165,7 @@ void view2DWindow::RefreshHover()
         return;
     }
     // Setting the same text again would make a shown tip flicker.
-    const wxString text = BodyReadout(*m_univ, body, settings.systemOrigin);
+    const wxString text = BodyReadout(*m_univ, body, settings.Origin());
     if (!GetToolTip() || GetToolTipText() != text)
         SetToolTip(text);
 }
@@ -168,10 +183,26 @@ void view2DWindow::SendToOwner(int id, int body)
     owner->ProcessWindowEvent(command);
 }
 
+namespace
+{
+// Whether the pointer at p has left the click distance from a press at q.
+bool BeyondClick(const wxPoint& p, const wxPoint& q)
+{
+    const wxPoint d = p - q;
+    const int slop = view2DWindow::kClickSlop;
+    return std::abs(d.x) > slop || std::abs(d.y) > slop || d.x * d.x + d.y * d.y > slop * slop;
+}
+} // namespace
+
 void view2DWindow::OnLeftDown(wxMouseEvent& event)
 {
+    if (dragging)
+        CancelDrag(); // a press that the last release never ended
     pressAt = event.GetPosition();
     pressed = true;
+    // Only a press on empty space starts a launch: a press on a body and a
+    // drag do nothing.
+    launchArmed = m_univ != nullptr && BodyAt(pressAt) < 0;
     event.Skip(); // the toolkit still gives the view the focus
 }
 
@@ -181,10 +212,21 @@ void view2DWindow::OnLeftUp(wxMouseEvent& event)
     if (!pressed)
         return; // pressed elsewhere
     pressed = false;
-    const wxPoint d = event.GetPosition() - pressAt;
-    if (std::abs(d.x) > kClickSlop || std::abs(d.y) > kClickSlop ||
-        d.x * d.x + d.y * d.y > kClickSlop * kClickSlop)
-        return; // a drag, not a click
+    if (dragging)
+    {
+        pointer = event.GetPosition();
+        LaunchDrag::Launch launch;
+        const bool launched = LaunchTo(pointer, launch);
+        EndDrag();
+        if (launched)
+        {
+            lastLaunch = launch;
+            SendToOwner(ID_DRAG_LAUNCH, -1);
+        }
+        return;
+    }
+    if (BeyondClick(event.GetPosition(), pressAt))
+        return; // a drag from a body, not a click
     const int body = BodyAt(pressAt);
     if (body >= 0)
         SendToOwner(ID_PICK_CENTRE, body);
@@ -194,8 +236,136 @@ void view2DWindow::OnMotion(wxMouseEvent& event)
 {
     pointer = event.GetPosition();
     pointerIn = true;
+    if (pressed && launchArmed && !dragging && event.LeftIsDown() && BeyondClick(pointer, pressAt))
+        BeginDrag();
+    else if (dragging)
+        UpdateDrag();
     RefreshHover();
     event.Skip();
+}
+
+void view2DWindow::OnKeyDown(wxKeyEvent& event)
+{
+    if (dragging && event.GetKeyCode() == WXK_ESCAPE)
+    {
+        CancelDrag();
+        return;
+    }
+    event.Skip();
+}
+
+void view2DWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
+{
+    // Another window took the mouse (a dialog, the system): the drag is
+    // over without a launch.
+    CancelDrag();
+}
+
+bool view2DWindow::LaunchTo(const wxPoint& p, LaunchDrag::Launch& launch) const
+{
+    const wxSize size = GetClientSize();
+    if (!m_univ || size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return false;
+    const PlaneMapping m(size.GetWidth(), size.GetHeight(), settings.zoom);
+    const ViewOrigin origin = settings.Origin();
+    PlaneMapping::Origin o;
+    ViewOrigin::State state;
+    if (!origin.Locate(*m_univ, state) || !m.OriginOf(*m_univ, origin, o))
+        return false;
+    return LaunchDrag::Compute(m, o, state, timeStepOf(), pressAt.x, pressAt.y, p.x, p.y, launch);
+}
+
+view2DWindow::PreviewKey view2DWindow::KeyNow() const
+{
+    PreviewKey key;
+    key.time = m_univ ? m_univ->GetAbsoluteTime() : 0.0f;
+    key.count = m_univ ? m_univ->GetSystemNumber() : 0;
+    key.origin = settings.Origin();
+    key.zoom = settings.zoom;
+    return key;
+}
+
+void view2DWindow::BeginDrag()
+{
+    dragging = true;
+    if (!HasCapture())
+        CaptureMouse();
+    previewTimer.Start(kPreviewPollMs, wxTIMER_CONTINUOUS);
+    UpdateDrag();
+}
+
+void view2DWindow::UpdateDrag()
+{
+    LaunchSketch& sketch = settings.launch;
+    sketch.active = true;
+    sketch.pressX = pressAt.x;
+    sketch.pressY = pressAt.y;
+    sketch.pointerX = pointer.x;
+    sketch.pointerY = pointer.y;
+    sketch.path.clear();
+    sketch.circlePx = 0.0;
+    previewKey = KeyNow();
+    LaunchDrag::Launch launch;
+    if (LaunchTo(pointer, launch))
+    {
+        sketch.circlePx = launch.circlePx;
+        // The body exactly as Create Object will add it from the dialog.
+        preview.Start(*m_univ, LaunchDrag::BodyOf(launch, launchMass, 0.0f), settings.Origin(),
+                      stepper, timeStepOf(), kPreviewSteps);
+    }
+    else
+    {
+        preview.Stop();
+    }
+    Refresh();
+}
+
+void view2DWindow::EndDrag()
+{
+    dragging = false;
+    launchArmed = false;
+    previewTimer.Stop();
+    preview.Stop();
+    settings.launch = LaunchSketch();
+    if (HasCapture())
+        ReleaseMouse();
+    Refresh();
+}
+
+void view2DWindow::CancelDrag()
+{
+    if (!dragging)
+        return;
+    pressed = false;
+    EndDrag();
+}
+
+void view2DWindow::OnPreviewTimer(wxTimerEvent& /*event*/)
+{
+    if (!dragging)
+        return;
+    // The clock ticked, a body came or went, the origin or the zoom changed:
+    // the course starts again from the universe as it is now.
+    if (!(KeyNow() == previewKey))
+    {
+        UpdateDrag();
+        return;
+    }
+    if (preview.Count() != settings.launch.path.size())
+    {
+        preview.Points(settings.launch.path);
+        Refresh();
+    }
+}
+
+void view2DWindow::SetStepper(PreviewPath::Stepper step)
+{
+    stepper = std::move(step);
+}
+
+void view2DWindow::SetTimeStepSource(std::function<float()> source)
+{
+    timeStepOf = std::move(source);
 }
 
 void view2DWindow::OnLeave(wxMouseEvent& event)
@@ -229,6 +399,8 @@ void view2DWindow::OnWheel(wxMouseEvent& event)
 
 void view2DWindow::OnRightDown(wxMouseEvent& event)
 {
+    if (dragging)
+        return; // the drag goes on; no menu
     const int body = BodyAt(event.GetPosition());
     if (body < 0)
     {

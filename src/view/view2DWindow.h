@@ -1,25 +1,34 @@
 #ifndef PELASTRUM_VIEW2DWINDOW_H
 #define PELASTRUM_VIEW2DWINDOW_H
 
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <deque>
 #include <functional>
 
 #include "framePainter.h"
+#include "launchDrag.h"
+#include "previewPath.h"
+#include "previewWorker.h"
 #include "univArray.h"
 #include "univers.h"
 #include "universeEnergy.h"
 
 class wxMenu;
 
-/// The plane view: draws the bound universe around its origin body, with
-/// trails from a bounded history of snapshots. Child of the main window.
+/// The plane view: draws the bound universe around its origin body (or the
+/// centre of mass), with trails from a bounded history of snapshots. Child of
+/// the main window.
 ///
 /// The mouse: a click on a body, the wheel and a body's context menu are
 /// turned into commands for the parent (see Command); resting the pointer on
-/// a body shows its read-out as a tooltip. The view itself changes nothing
-/// but its zoom and tooltip.
+/// a body shows its read-out as a tooltip. A press on empty space and a drag
+/// launches a body: while dragging the view draws the arrow, the circle of
+/// the arrow length for a circular orbit and the new body's preview path
+/// (worked out on a thread of its own); Escape cancels; the release sends
+/// ID_DRAG_LAUNCH with the launch in GetLaunch. The view itself changes
+/// nothing but its zoom and tooltip.
 class view2DWindow : public wxWindow
 {
 public:
@@ -32,8 +41,14 @@ public:
         ID_PICK_REMOVE,        ///< remove the body (its menu)
         ID_PICK_PROPERTIES,    ///< edit the body (its menu)
         ID_WHEEL_ZOOM,         ///< one notch of the wheel forward
-        ID_WHEEL_UNZOOM        ///< one notch of the wheel back
+        ID_WHEEL_UNZOOM,       ///< one notch of the wheel back
+        ID_DRAG_LAUNCH = 6301  ///< a launch drag was released: add the body of GetLaunch
     };
+
+    /// Steps the preview drawn while dragging takes (PreviewPath::kMaxSteps).
+    static constexpr int kPreviewSteps = PreviewPath::kMaxSteps;
+    /// How often the preview path is picked up from its thread while dragging, ms.
+    static constexpr int kPreviewPollMs = 40;
 
     /// A left press and release at most this far apart, px, make a click.
     static constexpr int kClickSlop = 4;
@@ -52,6 +67,11 @@ public:
     void SetSystemOrigin(int csystemOrigin);
     /// The origin body index.
     int GetSystemOrigin() const;
+    /// Centres on the centre of mass (on) or on the origin body (off); the
+    /// origin body index is kept. Off at start.
+    void SetCentreOfMass(bool on);
+    /// Whether the view is centred on the centre of mass.
+    bool IsCentreOfMass() const { return settings.centreOfMass; }
     /// Zoom in by 2 (single precision).
     void ZoomX2();
     /// Zoom out by 2 (single precision).
@@ -93,6 +113,26 @@ public:
     /// The body the last context menu was opened on; -1 before the first.
     int GetMenuBody() const { return menuBody; }
 
+    /// Replaces how the preview steps its private universe (the program's
+    /// integrator); an empty one stands for univers::UpdateTime, the default.
+    /// It is called on the preview's thread: see PreviewPath::Stepper.
+    void SetStepper(PreviewPath::Stepper step);
+    /// Replaces where the preview takes its time step from, s per step (the
+    /// frame's current step); asked on the GUI thread when a preview starts.
+    /// The default gives the opening step.
+    void SetTimeStepSource(std::function<float()> source);
+    /// Mass (kg) of the body that the preview launches: the mass the Add
+    /// dialog will show (0 at start).
+    void SetLaunchMass(float mass) { launchMass = mass; }
+    /// The launch of the last released drag (position m, velocity m/s).
+    const LaunchDrag::Launch& GetLaunch() const { return lastLaunch; }
+    /// Whether a launch drag is under way.
+    bool IsDragging() const { return dragging; }
+    /// Ends a launch drag under way without launching; nothing when there is none.
+    void CancelDrag();
+    /// Whether the preview of the drag under way has all its steps.
+    bool PreviewDone() const { return preview.Done(); }
+
 private:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -104,8 +144,37 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnPickMenu(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnPreviewTimer(wxTimerEvent& event);
     // Sends command id to the parent, body (or -1) as its GetInt().
     void SendToOwner(int id, int body);
+
+    // The launch of a drag from pressAt to the pointer at p in the bound
+    // universe as it is now; false when there is none (nothing bound, no
+    // origin, values out of range).
+    bool LaunchTo(const wxPoint& p, LaunchDrag::Launch& launch) const;
+    // Starts a launch drag: captures the mouse and starts picking up the preview.
+    void BeginDrag();
+    // Redraws the drag for the pointer and restarts its preview.
+    void UpdateDrag();
+    // Ends a drag: releases the mouse, stops the preview, clears the sketch.
+    void EndDrag();
+
+    // What the preview under way was started from; a change restarts it.
+    struct PreviewKey
+    {
+        float time = 0.0f;
+        int count = 0;
+        ViewOrigin origin;
+        float zoom = 0.0f;
+        bool operator==(const PreviewKey& o) const
+        {
+            return time == o.time && count == o.count && origin.body == o.origin.body &&
+                   origin.centreOfMass == o.origin.centreOfMass && zoom == o.zoom;
+        }
+    };
+    PreviewKey KeyNow() const;
 
     wxWindow* owner;                     // the main window, whose client size is ours; not owned
     univers* m_univ = nullptr;           // drawn and recorded; not owned
@@ -120,6 +189,16 @@ private:
     int menuBody = -1;                   // body of the last context menu
     PopupRunner runPopup;                // shows the context menu
     bool showingMenu = false;            // a context menu is open
+
+    bool launchArmed = false;          // the left press was on empty space: a drag launches
+    bool dragging = false;             // a launch drag is under way
+    LaunchDrag::Launch lastLaunch;     // the last released launch
+    float launchMass = 0.0f;           // kg, of the previewed body
+    PreviewPath::Stepper stepper;      // steps the preview's universe (empty: UpdateTime)
+    std::function<float()> timeStepOf; // the preview's time step, s
+    PreviewKey previewKey;             // what the preview under way started from
+    wxTimer previewTimer;              // picks up the preview while dragging
+    PreviewWorker preview;             // works the preview out; last, stopped first
 
     wxDECLARE_EVENT_TABLE();
 };

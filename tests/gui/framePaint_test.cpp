@@ -8,6 +8,7 @@
 #include <wx/brush.h>
 #include <wx/colour.h>
 #include <wx/dcmemory.h>
+#include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/pen.h>
@@ -500,5 +501,139 @@ TEST(ViewPaint, HugeDiscsAreClippedToTheArea)
         UniverseOf({Body(0, 0, 0, kBlue), Body(0.75f * r35, 0.75f * r35, r35, kRed)});
     const univers alone = UniverseOf({Body(0, 0, 0, kBlue)});
     EXPECT_EQ(DifferingPixels(Render(&beside, univArray(), s), Render(&alone, univArray(), s)), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The centre of mass as origin
+
+// A body of mass (kg) and colour at (x, y) m.
+systeme Weighing(float x, float y, float mass, Rgb c)
+{
+    systeme b(x, y, 0, 0, mass, 20);
+    b.SetRGB(c.r, c.g, c.b);
+    return b;
+}
+
+// Each snapshot's dots sit around that snapshot's own centre of mass: blue
+// weighs three times red, so the centre of mass is a quarter of the way from
+// blue to red, 20 px from blue and 60 px from red, along x in the first
+// snapshot and along y in the second.
+TEST(ViewPaint, TrailDotsFollowEachSnapshotsCentreOfMass)
+{
+    univArray history;
+    history.Add(UniverseOf({Weighing(0, 0, 3e24f, kBlue), Weighing(4e7f, 0, 1e24f, kRed)}));
+    history.Add(UniverseOf({Weighing(1e7f, 0, 3e24f, kBlue), Weighing(1e7f, 4e7f, 1e24f, kRed)}));
+    ViewSettings s = NoInfo();
+    s.centreOfMass = true;
+    s.systemOrigin = 1; // not used while on the centre of mass
+    const wxImage img = Render(nullptr, history, s);
+    ExpectDot(img, 280, 225, kBlue);
+    ExpectDot(img, 360, 225, kRed);
+    ExpectDot(img, 300, 245, kBlue);
+    ExpectDot(img, 300, 165, kRed);
+    EXPECT_EQ(MarkedOutsideReadout(img), 4 * 21);
+
+    // Without mass anywhere it falls back on body 0, read-out included.
+    const univers massless =
+        UniverseOf({Weighing(0, 0, 0, kBlue), Weighing(4e7f, 1e7f, 0, kRed)}, 300.0f);
+    univArray trail;
+    trail.Add(massless);
+    ViewSettings byBody;
+    byBody.systemOrigin = 0;
+    ViewSettings byMass = byBody;
+    byMass.centreOfMass = true;
+    byMass.systemOrigin = 1;
+    EXPECT_EQ(DifferingPixels(Render(&massless, trail, byMass), Render(&massless, trail, byBody)),
+              0);
+}
+
+// The read-out's first line names the centre of mass: the same pixels as the
+// text drawn where and as the read-out draws it.
+TEST(ViewPaint, ReadoutNamesTheCentreOfMass)
+{
+    const univers u = UniverseOf({Weighing(0, 0, 3e24f, kBlue), Weighing(4e7f, 0, 1e24f, kRed)});
+    ViewSettings s;
+    s.centreOfMass = true;
+    const wxImage img = Render(&u, univArray(), s);
+
+    wxBitmap bmp(kW, kH, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        dc.SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText("Origin : Centre of mass", kW - 150, kH - 50);
+    }
+    const wxImage text = bmp.ConvertToImage();
+    int inked = 0;
+    for (int y = kH - 50; y < kH - 25; ++y)
+        for (int x = kW - 150; x < kW; ++x)
+        {
+            ASSERT_EQ(At(img, x, y), At(text, x, y)) << x << ", " << y;
+            inked += IsDark(At(text, x, y));
+        }
+    EXPECT_GT(inked, 20);
+}
+
+// ---------------------------------------------------------------------------
+// A launch drag
+
+TEST(ViewPaint, LaunchDragShowsArrowCircleAndDashedPath)
+{
+    const univers u = UniverseOf({Body(0, 0, 0, kBlue)});
+    ViewSettings s = NoInfo();
+    LaunchSketch& l = s.launch;
+    l.active = true;
+    l.pressX = 400;
+    l.pressY = 225;
+    l.pointerX = 400;
+    l.pointerY = 125;
+    l.circlePx = 100.0;
+    // 100 px below the centre, from 150 px left of it to 150 px right: at
+    // 2e-6 px/m, 5e7 m down and 7.5e7 m to either side; then far away, to
+    // be clipped.
+    for (int k = -15; k <= 15; ++k)
+        l.path.push_back({k * 5e6, -5e7});
+    l.path.push_back({1e30, -5e7});
+    const wxImage img = Render(&u, univArray(), s);
+
+    // The arrow: the shaft straight up from the press point, the head at the
+    // pointer.
+    for (int y = 130; y <= 220; ++y)
+        ASSERT_EQ(At(img, 400, y), kBlack) << "shaft at y " << y;
+    EXPECT_TRUE(IsDark(At(img, 397, 131)) || IsDark(At(img, 396, 131)) || IsDark(At(img, 397, 130)))
+        << "head";
+    // The circle: faint grey, 100 px around the press point.
+    const Rgb faint{190, 190, 190};
+    EXPECT_TRUE(At(img, 500, 225) == faint || At(img, 499, 225) == faint) << "circle";
+    EXPECT_TRUE(At(img, 400, 325) == faint || At(img, 400, 324) == faint ||
+                At(img, 400, 326) == faint)
+        << "circle";
+    // The path: dashes along row 325, grey ink with gaps between.
+    int ink = 0, gaps = 0;
+    for (int x = 160; x <= 440; ++x)
+    {
+        const Rgb c = At(img, x, 325);
+        if (c == Rgb{80, 80, 80})
+            ++ink;
+        else if (c == kWhite)
+            ++gaps;
+    }
+    EXPECT_GT(ink, 60);
+    EXPECT_GT(gaps, 60);
+    EXPECT_EQ(At(img, 100, 325), kWhite) << "the path starts at its first point";
+    int beyond = 0; // toward the far point, clipped at the edge
+    for (int x = 460; x < kW; ++x)
+        beyond += At(img, x, 325) == Rgb{80, 80, 80};
+    EXPECT_GT(beyond, 40);
+
+    // Inactive, nothing of it is drawn.
+    l.active = false;
+    const ViewSettings plain = NoInfo();
+    EXPECT_EQ(DifferingPixels(Render(&u, univArray(), s), Render(&u, univArray(), plain)), 0);
 }
 } // namespace

@@ -13,13 +13,21 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "addObjectDialog.h"
 #include "bodyReadout.h"
+#include "constants.h"
+#include "fitZoom.h"
+#include "launchDrag.h"
+#include "menuTable.h"
 #include "objectPropertiesDialog.h"
 #include "planeMapping.h"
+#include "previewPath.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
 
@@ -51,17 +59,18 @@ protected:
         const PlaneMapping m(size.GetWidth(), size.GetHeight(), View().GetZoom());
         PlaneMapping::Origin o;
         double x = 0, y = 0;
-        EXPECT_TRUE(m.OriginOf(Universe(), View().GetSystemOrigin(), o));
+        EXPECT_TRUE(m.OriginOf(Universe(), View().GetSettings().Origin(), o));
         EXPECT_TRUE(m.PixelOf(o, Universe().GetSystem(i), x, y));
         return wxPoint(static_cast<int>(x), static_cast<int>(y));
     }
 
     /// A mouse event of this type at client pixel p, sent to the view as the
-    /// toolkit would.
-    void Mouse(wxEventType type, const wxPoint& p)
+    /// toolkit would; leftDown: with the left button held.
+    void Mouse(wxEventType type, const wxPoint& p, bool leftDown = false)
     {
         wxMouseEvent event(type);
         event.SetPosition(p);
+        event.m_leftDown = leftDown;
         event.SetEventObject(&View());
         View().ProcessWindowEvent(event);
     }
@@ -559,5 +568,340 @@ TEST_F(ViewMouseTest, FitAllZoomsSoThatEveryBodyIsInView)
     Command(ID_FIT_ALL);
     EXPECT_EQ(View().GetZoom(), 8e-6f);
     EXPECT_EQ(ClockField(), "Paused · step 150 s · 1 px = 125 km");
+}
+
+// ---------------------------------------------------------------------------
+// Launching a body by dragging
+
+class ViewLaunchTest : public ViewMouseTest
+{
+protected:
+    /// The left button pressed at from, the pointer dragged in a few moves to
+    /// to, as synthetic events; the button is still down.
+    void PressAndDrag(const wxPoint& from, const wxPoint& to)
+    {
+        Mouse(wxEVT_LEFT_DOWN, from, true);
+        for (int k = 1; k <= 4; ++k)
+            Mouse(wxEVT_MOTION, from + (to - from) * k / 4, true);
+    }
+
+    void Escape()
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(&View());
+        View().ProcessWindowEvent(key);
+    }
+
+    /// The launch the view should make from press to pointer now.
+    LaunchDrag::Launch Expected(const wxPoint& press, const wxPoint& pointer)
+    {
+        const PlaneMapping m(600, 450, View().GetZoom());
+        const ViewOrigin origin = View().GetSettings().Origin();
+        PlaneMapping::Origin o;
+        ViewOrigin::State s;
+        LaunchDrag::Launch l;
+        EXPECT_TRUE(origin.Locate(Universe(), s) && m.OriginOf(Universe(), origin, o));
+        EXPECT_TRUE(LaunchDrag::Compute(m, o, s, frame->GetTimeStep(), press.x, press.y, pointer.x,
+                                        pointer.y, l));
+        return l;
+    }
+};
+
+// The start-up view, 1 px = 500 km: pressed 100 px right of the centre, an
+// upward drag of 100 px is a circular orbit around the planet. Driven with
+// the system's own pointer.
+TEST_F(ViewLaunchTest, UpwardDragFromTheRightOpensAddFilledForACircularOrbit)
+{
+    ASSERT_EQ(View().GetClientSize(), wxSize(600, 450));
+    // Trails of the start-up universe as it is, unstepped: the planet stays
+    // at rest.
+    View().Record();
+    View().Record();
+    const wxPoint press(400, 225);
+    wxUIActionSimulator sim;
+    sim.MouseMove(View().ClientToScreen(press));
+    guitest::PumpFor(50);
+    sim.MouseDown();
+    guitest::PumpFor(30);
+    for (int k = 1; k <= 10; ++k)
+    {
+        sim.MouseMove(View().ClientToScreen(press - wxPoint(0, 10 * k)));
+        guitest::PumpFor(15);
+    }
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().IsDragging(); }, 2000));
+    // While dragging: the arrow, the circle 100 px long, and a path that
+    // grows from the press point.
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetSettings().launch.path.size() > 10; }));
+    const LaunchSketch& sketch = View().GetSettings().launch;
+    EXPECT_EQ(wxPoint(sketch.pressX, sketch.pressY), press);
+    EXPECT_EQ(wxPoint(sketch.pointerX, sketch.pointerY), press - wxPoint(0, 100));
+    EXPECT_NEAR(sketch.circlePx, 100.0, 1e-6);
+    EXPECT_NEAR(sketch.path[0].x * View().GetZoom(), 100.0, 1e-3);
+
+    std::vector<std::string> shown;
+    auto release = [&] {
+        sim.MouseUp();
+        guitest::PumpUntil([&] { return !shown.empty(); }, 3000);
+    };
+    wxTEST_DIALOG(release(), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      EXPECT_EQ(dlg->GetTitle(), "Add Object Dialog");
+                      shown = FieldValues(dlg);
+                      Fill(dlg, {"100", "20", shown.at(2), shown.at(3), shown.at(4), shown.at(5)});
+                      Click(ButtonLabelled(dlg, "Create &Object"));
+                      return wxID_CANCEL;
+                  }));
+    sim.MouseMove(0, 0); // off the window, for the tests that follow
+    guitest::PumpFor(50);
+    EXPECT_FALSE(View().IsDragging());
+    ASSERT_EQ(shown.size(), 6u);
+    const double scale = 1.0 / static_cast<double>(View().GetZoom()); // m per px
+    const double circular =
+        std::sqrt(pelastrum::kGravitationalConstant * 5.98e24 / (100.0 * scale));
+    EXPECT_EQ(shown[0], "") << "mass: empty the first time";
+    EXPECT_EQ(shown[1], "") << "radius: empty the first time";
+    EXPECT_EQ(shown[2], wxString::Format("%e", double(float(100.0 * scale))).utf8_string());
+    EXPECT_EQ(shown[3], "0.000000e+00");
+    EXPECT_EQ(shown[4], "0.000000e+00");
+    EXPECT_NEAR(std::stod(shown[5]), circular, 1e-3 * circular) << shown[5];
+
+    // Create Object added it as Add does, and the trails start afresh.
+    ASSERT_EQ(Universe().GetSystemNumber(), 7);
+    const systeme added(float(std::stod(shown[2])), 0.0f, 0.0f, float(std::stod(shown[5])), 100.0f,
+                        20.0f);
+    EXPECT_EQ(FirstDifference(Universe().GetSystem(6), added), "");
+    EXPECT_EQ(View().GetHistory().GetCount(), 0u);
+    EXPECT_EQ(View().GetSystemOrigin(), 0);
+
+    // The next launch shows the mass and radius last used; Cancel adds
+    // nothing and keeps the trails.
+    MakeTrails();
+    const univers before = Universe();
+    const wxPoint from(150, 300), to(190, 300);
+    auto launch = [&] {
+        PressAndDrag(from, to);
+        Mouse(wxEVT_LEFT_UP, to);
+    };
+    wxTEST_DIALOG(launch(), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      const std::vector<std::string> again = FieldValues(dlg);
+                      EXPECT_EQ(again.at(0), "1.000000e+02");
+                      EXPECT_EQ(again.at(1), "2.000000e+01");
+                      Click(ButtonLabelled(dlg, "&Cancel"));
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+    EXPECT_EQ(View().GetHistory().GetCount(), 2u);
+}
+
+// A drag cancelled with Escape from the keyboard, as a person would.
+TEST_F(ViewLaunchTest, EscapeCancelsARealDrag)
+{
+    const wxPoint press(150, 100);
+    wxUIActionSimulator sim;
+    sim.MouseMove(View().ClientToScreen(press));
+    guitest::PumpFor(50);
+    sim.MouseDown();
+    guitest::PumpFor(30);
+    sim.MouseMove(View().ClientToScreen(press + wxPoint(60, 30)));
+    const bool dragging = guitest::PumpUntil([&] { return View().IsDragging(); }, 2000);
+    sim.Char(WXK_ESCAPE);
+    const bool cancelled = guitest::PumpUntil([&] { return !View().IsDragging(); }, 2000);
+    sim.MouseUp(); // no dialog may open: the hook fails the test on one
+    guitest::PumpFor(100);
+    sim.MouseMove(0, 0);
+    guitest::PumpFor(50);
+    EXPECT_TRUE(dragging);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(View().GetSettings().launch.active) << "nothing of the drag is drawn";
+    EXPECT_EQ(Universe().GetSystemNumber(), 6);
+}
+
+// Drags that launch nothing: no dialog opens (the test hook fails the test
+// on one) and the universe and view stay as they were.
+TEST_F(ViewLaunchTest, DragsThatLaunchNothing)
+{
+    MakeTrails();
+    const univers before = Universe();
+    const wxPoint space(150, 300);
+    struct Case
+    {
+        const char* what;
+        wxPoint from, to;
+        bool escape;
+    };
+    const Case cases[] = {
+        {"moved no farther than a click", space, space + wxPoint(2, -3), false},
+        {"pressed on a body", PixelOfBody(1), PixelOfBody(1) + wxPoint(0, -80), false},
+        {"cancelled with Escape", space, space + wxPoint(0, -80), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PressAndDrag(c.from, c.to);
+        if (c.escape)
+        {
+            EXPECT_TRUE(View().IsDragging());
+            Escape();
+        }
+        EXPECT_FALSE(View().IsDragging());
+        EXPECT_FALSE(View().GetSettings().launch.active);
+        Mouse(wxEVT_LEFT_UP, c.to);
+        EXPECT_EQ(FirstDifference(Universe(), before), "");
+        EXPECT_EQ(View().GetSystemOrigin(), 0);
+        EXPECT_EQ(View().GetHistory().GetCount(), 2u);
+    }
+}
+
+// A right-click while dragging opens no menu and the drag goes on; a drag
+// that comes back to its start gives the origin body's own velocity.
+TEST_F(ViewLaunchTest, RightClickIsIgnoredAndAZeroLengthDragGivesTheOriginsVelocity)
+{
+    View().SetSystemOrigin(1); // at (4.22e7, 0) m, moving at (0, 3100) m/s
+    const wxPoint from(500, 100);
+    PressAndDrag(from, from + wxPoint(-60, 40));
+    RightClick(PixelOfBody(3), "Remove");
+    EXPECT_EQ(menusShown, 0);
+    EXPECT_TRUE(View().IsDragging());
+    Mouse(wxEVT_MOTION, from, true);
+    std::vector<std::string> shown;
+    wxTEST_DIALOG(Mouse(wxEVT_LEFT_UP, from), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      shown = FieldValues(dlg);
+                      return wxID_CANCEL;
+                  }));
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[4], "0.000000e+00");
+    EXPECT_EQ(shown[5], "3.100000e+03");
+    EXPECT_EQ(Universe().GetSystemNumber(), 6);
+}
+
+// The path drawn while dragging is the course of the new body, as the dialog
+// will create it, in a stepped copy of the universe: with the frame's time
+// step, the mass last used, around the origin in use, and with the stepping
+// function the frame gives the view.
+TEST_F(ViewLaunchTest, PreviewIsTheCourseOfASteppedCopy)
+{
+    Command(ID_TIME_ACC); // 300 s a step
+    View().SetLaunchMass(7.5e22f);
+    const PreviewPath::Stepper halfSteps = [](univers& u, float dt) {
+        u.UpdateTime(0.5f * dt);
+        u.UpdateTime(0.5f * dt);
+    };
+    struct Case
+    {
+        const char* what;
+        bool centreOfMass;
+        PreviewPath::Stepper step; // empty: the built-in step
+    };
+    const Case cases[] = {
+        {"around body 0", false, nullptr},
+        {"around the centre of mass", true, nullptr},
+        {"with another stepping function", false, halfSteps},
+    };
+    const wxPoint from(420, 260), to(380, 150);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        View().SetCentreOfMass(c.centreOfMass);
+        View().SetStepper(c.step);
+        PressAndDrag(from, to);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return View().PreviewDone(); }, 20000));
+        guitest::PumpFor(2 * view2DWindow::kPreviewPollMs + 20); // picked up by the view
+        const LaunchDrag::Launch l = Expected(from, to);
+        const std::vector<PreviewPath::Point> expected = PreviewPath::Compute(
+            Universe(), LaunchDrag::BodyOf(l, 7.5e22f, 0.0f), View().GetSettings().Origin(), c.step,
+            300.0f, PreviewPath::kMaxSteps);
+        const std::vector<PreviewPath::Point>& path = View().GetSettings().launch.path;
+        ASSERT_EQ(path.size(), expected.size());
+        for (std::size_t k = 0; k < path.size(); ++k)
+        {
+            ASSERT_EQ(path[k].x, expected[k].x) << k;
+            ASSERT_EQ(path[k].y, expected[k].y) << k;
+        }
+        View().CancelDrag();
+        Mouse(wxEVT_LEFT_UP, to);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The centre of mass as origin
+
+TEST_F(ViewMouseTest, CentreOfMassIsAnOriginThatTheBodyCommandsLeave)
+{
+    // View, after Change Origin.
+    const std::vector<MenuItemSpec>& view = MenuTable().at(3).items;
+    const auto change = std::find_if(
+        view.begin(), view.end(), [](const MenuItemSpec& i) { return i.id == ID_CHANGE_ORIGIN; });
+    ASSERT_NE(change + 1, view.end());
+    EXPECT_EQ((change + 1)->id, ID_CENTRE_OF_MASS);
+    EXPECT_STREQ((change + 1)->label, "Centre of &Mass\tM");
+    EXPECT_STREQ((change + 1)->help, "Centre the view on the centre of mass");
+
+    // Stars of 3e24 and 1e24 kg, 4e7 m apart, and a test particle above
+    // their centre of mass, (1e7, 0) m.
+    Command(ID_NEW);
+    Universe().AddSystem(systeme(0, 0, 0, 50, 3e24f, 1e6f));
+    Universe().AddSystem(systeme(4e7f, 0, 0, 250, 1e24f, 1e6f));
+    Universe().AddSystem(systeme(1e7f, 3e7f, 30, 140, 0, 10));
+    View().Record(); // trails, without moving the bodies
+    View().Record();
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool centreOfMass;
+        int origin;
+    };
+    wxUIActionSimulator sim;
+    auto key = [&](int modifiers) {
+        View().SetFocus();
+        guitest::PumpFor(30);
+        sim.Char('m', modifiers);
+        guitest::PumpUntil([&] { return View().IsCentreOfMass(); }, 1000);
+    };
+    const Step steps[] = {
+        {"M", [&] { key(wxMOD_NONE); }, true, 0},
+        {"Change Origin: back to body 0", [&] { Command(ID_CHANGE_ORIGIN); }, false, 0},
+        {"Change Origin again: body 1", [&] { Command(ID_CHANGE_ORIGIN); }, false, 1},
+        {"Shift+M", [&] { key(wxMOD_SHIFT); }, true, 1},
+        {"Change Origin from body 1's centre of mass: body 0", [&] { Command(ID_CHANGE_ORIGIN); },
+         false, 0},
+        {"the menu command", [&] { Command(ID_CENTRE_OF_MASS); }, true, 0},
+        {"a click on body 1",
+         [&] {
+             Mouse(wxEVT_LEFT_DOWN, PixelOfBody(1));
+             Mouse(wxEVT_LEFT_UP, PixelOfBody(1));
+         },
+         false, 1},
+        {"the menu command again", [&] { Command(ID_CENTRE_OF_MASS); }, true, 1},
+        {"Centre View Here on body 2", [&] { RightClick(PixelOfBody(2), "Centre View Here"); },
+         false, 2},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(View().IsCentreOfMass(), step.centreOfMass);
+        EXPECT_EQ(View().GetSystemOrigin(), step.origin);
+        EXPECT_EQ(View().GetHistory().GetCount(), 2u) << "trails kept";
+        if (step.centreOfMass)
+        {
+            // Body 0 is drawn 20 px left of the centre, the particle's
+            // read-out is relative to the centre of mass.
+            EXPECT_EQ(PixelOfBody(0), wxPoint(280, 225));
+            Mouse(wxEVT_MOTION, PixelOfBody(2));
+            EXPECT_EQ(View().GetToolTipText().utf8_string(),
+                      "Object 2\nMass = 0.000000e+00 kg\nRadius = 1.000000e+01 m\n"
+                      "Distance = 3.000000e+07 m\nSpeed = 5.000000e+01 m/s");
+        }
+    }
+
+    // Fit All works about the centre of mass.
+    Command(ID_CENTRE_OF_MASS);
+    Command(ID_UNZOOM);
+    float expected = 0;
+    ASSERT_TRUE(FitZoom::Find(Universe(), ViewOrigin(0, true), 600, 450, expected));
+    Command(ID_FIT_ALL);
+    EXPECT_EQ(View().GetZoom(), expected);
 }
 } // namespace
