@@ -40,6 +40,10 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_FIT_ALL, MyFrame::OnFitAll)
     EVT_MENU_RANGE(ID_INTEGRATOR_CLASSIC, ID_INTEGRATOR_PEFRL, MyFrame::OnIntegrator)
     EVT_MENU(ID_MERGE_TOUCHING, MyFrame::OnMergeTouching)
+    EVT_MENU(ID_BACK, MyFrame::OnBack)
+    EVT_MENU(ID_BACK_100, MyFrame::OnBack)
+    EVT_MENU(ID_UNDO, MyFrame::OnUndo)
+    EVT_MENU(ID_REDO, MyFrame::OnRedo)
     EVT_MENU(ID_CENTRE_OF_MASS, MyFrame::OnCentreOfMass)
     EVT_MENU(view2DWindow::ID_DRAG_LAUNCH, MyFrame::OnDragLaunch)
     EVT_MENU(view2DWindow::ID_WHEEL_ZOOM, MyFrame::OnZoom)
@@ -126,6 +130,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     m_timer = std::make_unique<wxTimer>(this, ID_TIMER);
     m_running = false;
     ShowClockState();
+    UpdateEditMenu();
 }
 
 MyFrame::~MyFrame()
@@ -199,6 +204,10 @@ void MyFrame::StartClock()
     m_timer->Start(static_cast<int>(m_interval), wxTIMER_CONTINUOUS);
     m_running = true;
     ShowClockState();
+    // The ticks from here to the next stop are one change.
+    if (!undo.IsOpen())
+        undo.Begin("Run", *m_universe, view2D->GetSystemOrigin());
+    UpdateEditMenu();
 }
 
 void MyFrame::StopClock()
@@ -206,6 +215,102 @@ void MyFrame::StopClock()
     m_timer->Stop();
     m_running = false;
     ShowClockState();
+    undo.End(*m_universe, view2D->GetSystemOrigin());
+    UpdateEditMenu();
+}
+
+void MyFrame::Edit(const char* label, const std::function<bool()>& change)
+{
+    undo.End(*m_universe, view2D->GetSystemOrigin()); // the run so far is a change of its own
+    UndoEntry entry;
+    entry.before = *m_universe;
+    entry.originBefore = view2D->GetSystemOrigin();
+    const bool made = change();
+    entry.after = *m_universe;
+    entry.originAfter = view2D->GetSystemOrigin();
+    entry.label = made ? label : "Run";
+    // Without the change, only ticks count; an origin moved back to body 0
+    // by a cancelled command is no change of the universe.
+    if (made || !SameUniverse(entry.before, entry.after))
+        undo.Push(std::move(entry));
+    if (m_running)
+        undo.Begin("Run", *m_universe, view2D->GetSystemOrigin());
+    UpdateEditMenu();
+}
+
+void MyFrame::UpdateEditMenu()
+{
+    // While the clock runs, Undo first pauses, ending the run, then undoes it.
+    const bool canUndo = undo.CanUndo() || undo.IsOpen();
+    const wxString undoing = undo.IsOpen() ? wxString("Run") : wxString(undo.UndoLabel());
+    ShowEditItem(ID_UNDO,
+                 canUndo ? wxString::Format(_("&Undo %s\tCtrl+Z"), wxGetTranslation(undoing))
+                         : wxString(_("&Undo\tCtrl+Z")),
+                 canUndo);
+    ShowEditItem(ID_REDO,
+                 undo.CanRedo() ? wxString::Format(_("&Redo %s\tCtrl+Y"),
+                                                   wxGetTranslation(wxString(undo.RedoLabel())))
+                                : wxString(_("&Redo\tCtrl+Y")),
+                 undo.CanRedo());
+}
+
+// Relabelling a menu item costs the toolkit a rebuild of its accelerators:
+// only what changed is set.
+void MyFrame::ShowEditItem(int id, const wxString& label, bool enabled)
+{
+    wxMenuItem* item = GetMenuBar()->FindItem(id);
+    if (item->GetItemLabel() != label)
+        item->SetItemLabel(label);
+    if (item->IsEnabled() != enabled)
+        item->Enable(enabled);
+}
+
+void MyFrame::Restore(const univers& universe, int origin)
+{
+    *m_universe = universe;
+    view2D->SetSystemOrigin(origin);
+    ClearTrails();
+    UpdateEditMenu();
+}
+
+void MyFrame::OnUndo(wxCommandEvent& /*event*/)
+{
+    StopClock(); // a run under way becomes the change to undo
+    if (const UndoEntry* entry = undo.Undo())
+        Restore(entry->before, entry->originBefore);
+    UpdateEditMenu();
+}
+
+void MyFrame::OnRedo(wxCommandEvent& /*event*/)
+{
+    StopClock();
+    if (const UndoEntry* entry = undo.Redo())
+        Restore(entry->after, entry->originAfter);
+    UpdateEditMenu();
+}
+
+// The universe becomes the snapshot before the newest, which is dropped: the
+// recorded state one step earlier, trails and all.
+void MyFrame::OnBack(wxCommandEvent& event)
+{
+    StopClock();
+    if (view2D->GetHistory().GetCount() < 2)
+    {
+        SetStatusText(_("Nothing to go back to"), 0);
+        return;
+    }
+    const int times = event.GetId() == ID_BACK_100 ? 100 : 1;
+    Edit("Back", [&] {
+        for (int k = 0; k < times && view2D->GetHistory().GetCount() >= 2; ++k)
+            view2D->DropNewest();
+        const univArray& history = view2D->GetHistory();
+        *m_universe = history[history.GetCount() - 1];
+        if (view2D->GetSystemOrigin() >= m_universe->GetSystemNumber())
+            view2D->SetSystemOrigin(0);
+        UniverseEdited(); // the trails stay
+        RepaintView();
+        return true;
+    });
 }
 
 void MyFrame::ClearTrails()
@@ -327,7 +432,10 @@ void MyFrame::OnTimeStop(wxCommandEvent& /*event*/)
 void MyFrame::OnTimeStep(wxCommandEvent& /*event*/)
 {
     StopClock();
-    Tick();
+    Edit("Step", [this] {
+        Tick();
+        return true;
+    });
 }
 
 // The step stays finite and positive: a doubling that would overflow and a
@@ -427,13 +535,19 @@ void MyFrame::OnPickRemove(wxCommandEvent& event)
     const int body = event.GetInt();
     if (body < 0 || body >= m_universe->GetSystemNumber())
         return;
-    m_universe->RemoveSystem(body);
-    ResetView(); // as Remove Object(s)
+    Edit("Remove Object", [&] {
+        m_universe->RemoveSystem(body);
+        ResetView(); // as Remove Object(s)
+        return true;
+    });
 }
 
 void MyFrame::OnNew(wxCommandEvent& /*event*/)
 {
     StopClock();
-    m_universe->Clear();
-    ResetView();
+    Edit("New", [this] {
+        m_universe->Clear();
+        ResetView();
+        return true;
+    });
 }

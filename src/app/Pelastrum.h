@@ -13,6 +13,7 @@
 #include "constants.h"
 #include "integrator.h"
 #include "rangeGuard.h"
+#include "undoStack.h"
 #include "univers.h"
 #include "universeEnergy.h"
 #include "view2DWindow.h"
@@ -53,6 +54,15 @@ enum
     ID_INTEGRATOR_LEAPFROG,       ///< kick-drift-kick in double precision
     ID_INTEGRATOR_PEFRL,          ///< 4th-order symplectic in double precision
     ID_MERGE_TOUCHING             ///< check item: bodies that touch merge after each step
+};
+
+/// Time, Back and Back 100; Edit, Undo and Redo.
+enum
+{
+    ID_BACK = 6500, ///< go back one recorded step
+    ID_BACK_100,    ///< go back up to one hundred recorded steps
+    ID_UNDO,        ///< undo the last change of the universe
+    ID_REDO         ///< redo the last undone change
 };
 
 /// Commands of the mouse and the centre of mass, from 6300 on; the view's
@@ -98,6 +108,8 @@ public:
     const Integrator& GetIntegrator() const { return integrator; }
     /// True while bodies that touch merge after each step.
     bool IsMerging() const { return mergeTouching; }
+    /// The changes of the universe that Edit, Undo and Redo walk through.
+    const UndoStack& GetUndoStack() const { return undo; }
 
     /// Shows a file dialog modally; gives the chosen full path, or an empty
     /// string when the user cancelled.
@@ -123,6 +135,9 @@ private:
     void OnChangeOrigin(wxCommandEvent& event);
     void OnFitAll(wxCommandEvent& event);
     void OnIntegrator(wxCommandEvent& event);
+    void OnBack(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
     void OnMergeTouching(wxCommandEvent& event);
     void OnCentreOfMass(wxCommandEvent& event);
     // A launch drag was released: the Add Object dialog, filled in with the
@@ -160,6 +175,20 @@ private:
     /// Merges the bodies that touch, unless a window that names bodies by
     /// their index is open; says so and clears the trails when any merged.
     void MergeTouchingBodies();
+    /// Runs change, which may change the universe or the origin and says
+    /// whether it made the change it stands for, as one entry of the undo
+    /// stack labelled label (untranslated). A run under way is closed first
+    /// and, when the clock still runs afterwards, a new one opened. Ticks
+    /// that came while change ran (a dialog open under a running clock)
+    /// belong to the entry; without the change itself they make a "Run".
+    void Edit(const char* label, const std::function<bool()>& change);
+    /// Shows what Undo and Redo would do in their labels, and enables them.
+    void UpdateEditMenu();
+    /// Gives menu item id label and enables it or not, where that changes it.
+    void ShowEditItem(int id, const wxString& label, bool enabled);
+    /// Puts universe and origin in place of the current ones, as an edit
+    /// (Undo and Redo).
+    void Restore(const univers& universe, int origin);
     /// Empties the trace history, centres on body 0 and repaints; a view on
     /// the centre of mass stays on it.
     void ResetView();
@@ -186,6 +215,7 @@ private:
     bool mergeTouching = false;    // Universe, Merge Bodies That Touch
     int bodyNamingWindows = 0;     // open dialogs and menus that name bodies by index
     UniverseEnergy energyBaseline; // J, just after the last edit: the drift's E0
+    UndoStack undo;                // the changes of the universe, for Undo and Redo
     std::unique_ptr<wxTimer> m_timer;
     wxBoxSizer* sizerTop = nullptr; // owned by the frame through SetSizer
     view2DWindow* view2D = nullptr; // child window

@@ -37,7 +37,13 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
     const wxString path = runFileDialog(dialog);
     if (!path.empty())
     {
-        const UniverseFileResult result = m_universe->LoadUniverse(path);
+        UniverseFileResult result;
+        Edit("Open", [&] {
+            result = m_universe->LoadUniverse(path);
+            if (result.ok)
+                ResetView();
+            return result.ok;
+        });
         if (!result.ok)
         {
             // Nothing was replaced: universe, trails, origin and status stay.
@@ -50,7 +56,6 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
             return;
         }
         SetStatusText(path, 0);
-        ResetView();
         if (result.droppedBlocks > 0)
             wxMessageBox(wxString::Format(_("%d object(s) in this file could not be read and "
                                             "were left out."),

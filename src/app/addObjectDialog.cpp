@@ -34,15 +34,22 @@ bool MyFrame::RunAddDialog(const systeme* prefill)
 
 void MyFrame::OnAddObject(wxCommandEvent& /*event*/)
 {
-    RunAddDialog(nullptr);
-    ClearTrails(); // the origin stays: the new body is the last one
+    Edit("Add Object", [this] {
+        const bool added = RunAddDialog(nullptr);
+        ClearTrails(); // the origin stays: the new body is the last one
+        return added;
+    });
 }
 
 void MyFrame::OnDragLaunch(wxCommandEvent& /*event*/)
 {
     const LaunchDrag::Launch& l = view2D->GetLaunch();
     const systeme prefill(l.x, l.y, l.vx, l.vy, lastAddMass, lastAddRadius);
-    // Unlike Add, a cancelled launch keeps the trails.
-    if (RunAddDialog(&prefill))
-        ClearTrails(); // as after Add
+    Edit("Add Object", [&] {
+        // Unlike Add, a cancelled launch keeps the trails.
+        const bool added = RunAddDialog(&prefill);
+        if (added)
+            ClearTrails(); // as after Add
+        return added;
+    });
 }

@@ -58,13 +58,16 @@ void MyFrame::OnPickProperties(wxCommandEvent& event)
     const int body = event.GetInt();
     if (body < 0 || body >= m_universe->GetSystemNumber())
         return;
-    bool applied = false;
-    {
-        const NamingBodies naming(this);
-        objectPropertiesDialog dialog(this, m_universe.get(), body);
-        dialog.ShowModal();
-        applied = dialog.Applied();
-    }
-    if (applied)
-        ClearTrails(); // the origin stays, as after Add
+    Edit("Object Properties", [&] {
+        bool applied = false;
+        {
+            const NamingBodies naming(this);
+            objectPropertiesDialog dialog(this, m_universe.get(), body);
+            dialog.ShowModal();
+            applied = dialog.Applied();
+        }
+        if (applied)
+            ClearTrails(); // the origin stays, as after Add
+        return applied;
+    });
 }

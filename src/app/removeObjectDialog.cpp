@@ -63,10 +63,14 @@ void removeObjectDialog::OnCheckClick(wxCommandEvent& event)
 
 void MyFrame::OnRemoveObject(wxCommandEvent& /*event*/)
 {
-    {
-        const NamingBodies naming(this);
-        removeObjectDialog dialog(this, m_universe.get());
-        dialog.ShowModal();
-    }
-    ResetView();
+    Edit("Remove Object", [this] {
+        const int before = m_universe->GetSystemNumber();
+        {
+            const NamingBodies naming(this);
+            removeObjectDialog dialog(this, m_universe.get());
+            dialog.ShowModal();
+        }
+        ResetView();
+        return m_universe->GetSystemNumber() != before;
+    });
 }

@@ -98,6 +98,14 @@ void view2DWindow::ClearCache()
     energies.clear();
 }
 
+void view2DWindow::DropNewest()
+{
+    if (univData.IsEmpty())
+        return;
+    univData.RemoveAt(univData.GetCount() - 1);
+    energies.pop_back();
+}
+
 void view2DWindow::OnResize()
 {
     int w = 0, h = 0;

@@ -81,6 +81,8 @@ public:
     void Record();
     /// Empties the history.
     void ClearCache();
+    /// Removes the newest snapshot and its energy; nothing when there is none.
+    void DropNewest();
     /// Makes the parent's client size this view's minimum and maximum size.
     void OnResize();
 

@@ -89,7 +89,8 @@ TEST_F(ShellTest, MenusMatchTheCommandTable)
         SCOPED_TRACE(spec.title);
         ExpectMenuMatches(*bar->GetMenu(m), spec.items);
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Universe", "&Time", "&View", "&Help"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"&File", "&Edit", "&Universe", "&Time", "&View", "&Help"}));
     EXPECT_EQ(ID_ADD_OBJECT, 5999);
     EXPECT_EQ(ID_VIEW2D, 6014);
     // The settings start as the program always started.

@@ -21,6 +21,7 @@
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -612,6 +613,7 @@ protected:
             break;
         }
 
+        const bool wasEnabled = frame->GetMenuBar()->IsEnabled(id);
         {
             PelastrumTestHook hook(__FILE__, __LINE__, "monkey action");
             for (const auto& e : plan)
@@ -652,6 +654,20 @@ protected:
             break;
         case ID_CHANGE_ORIGIN:
             expect.origin = expect.origin < expect.count - 1 ? expect.origin + 1 : 0;
+            break;
+        case ID_UNDO:
+        case ID_REDO:
+            // Their keys do nothing while the item is disabled.
+            if (!fromMenu && !wasEnabled)
+                break;
+            [[fallthrough]];
+        case ID_BACK:
+        case ID_BACK_100:
+            // They pause; what they restore is the undo stack's and the
+            // history's to say, checked by their own tests: follow it here.
+            expect.running = false;
+            expect.count = Universe().GetSystemNumber();
+            expect.origin = View().GetSystemOrigin();
             break;
         case ID_INTEGRATOR_CLASSIC:
             expect.integrator = IntegratorKind::Classic;
@@ -704,6 +720,14 @@ protected:
             return {WXK_F1, wxMOD_NONE};
         case wxID_HELP:
             return {'h', wxMOD_CONTROL};
+        case ID_BACK:
+            return {'b', wxMOD_NONE};
+        case ID_BACK_100:
+            return {'b', wxMOD_CONTROL};
+        case ID_UNDO:
+            return {'z', wxMOD_CONTROL};
+        case ID_REDO:
+            return {'y', wxMOD_CONTROL};
         default:
             return {0, 0};
         }
@@ -738,6 +762,8 @@ protected:
             // Settings without keys: always from their menu item.
             for (int id : {ID_INTEGRATOR_CLASSIC, ID_INTEGRATOR_LEAPFROG, ID_INTEGRATOR_PEFRL})
                 ids.push_back(id);
+            for (int id : {ID_BACK, ID_BACK_100, ID_UNDO, ID_REDO})
+                ids.insert(ids.end(), 2, id);
             return ids;
         }();
         std::string what;
@@ -765,7 +791,7 @@ protected:
                 {'a', wxMOD_NONE},        {'x', wxMOD_NONE},      {'z', wxMOD_NONE},
                 {'1', wxMOD_NONE},        {' ', wxMOD_NONE},      {WXK_ESCAPE, wxMOD_NONE},
                 {WXK_RETURN, wxMOD_NONE}, {WXK_LEFT, wxMOD_NONE}, {WXK_F5, wxMOD_NONE},
-                {'z', wxMOD_CONTROL},     {'q', wxMOD_CONTROL},   {'p', wxMOD_CONTROL}};
+                {'q', wxMOD_CONTROL},     {'p', wxMOD_CONTROL}};
             const KeyStroke& k = Pick(idle);
             what = "idle key " + std::to_string(k.key);
             Type(k);

@@ -23,6 +23,7 @@ using testsupport::FirstDifference;
 using guitest::ButtonLabelled;
 using guitest::Check;
 using guitest::Click;
+using guitest::Fill;
 using guitest::Find;
 
 namespace
@@ -49,15 +50,6 @@ std::vector<float> Tags(const univers& u)
     for (int i = 0; i < u.GetSystemNumber(); ++i)
         out.push_back(u.GetSystem(i).GetX());
     return out;
-}
-
-// Fills the six fields in the order mass, radius, x, y, vx, vy.
-void Fill(addObjectDialog* dlg, const std::vector<wxString>& values)
-{
-    const std::vector<wxTextCtrl*> fields = Find<wxTextCtrl>(dlg);
-    ASSERT_EQ(fields.size(), 6u);
-    for (size_t i = 0; i < 6; ++i)
-        fields[i]->SetValue(values[i]);
 }
 } // namespace
 

@@ -402,13 +402,7 @@ std::vector<std::string> FieldValues(wxWindow* dlg)
     return out;
 }
 
-void Fill(wxWindow* dlg, const std::vector<wxString>& values)
-{
-    const std::vector<wxTextCtrl*> fields = Find<wxTextCtrl>(dlg);
-    ASSERT_EQ(fields.size(), 6u);
-    for (size_t i = 0; i < 6; ++i)
-        fields[i]->SetValue(values[i]);
-}
+using guitest::Fill;
 
 TEST_F(ViewMouseTest, PropertiesShowTheBodyAndPutTheEditedOneInItsPlace)
 {
@@ -828,7 +822,11 @@ TEST_F(ViewLaunchTest, PreviewIsTheCourseOfASteppedCopy)
 TEST_F(ViewMouseTest, CentreOfMassIsAnOriginThatTheBodyCommandsLeave)
 {
     // View, after Change Origin.
-    const std::vector<MenuItemSpec>& view = MenuTable().at(3).items;
+    const auto viewMenu =
+        std::find_if(MenuTable().begin(), MenuTable().end(),
+                     [](const MenuSpec& m) { return std::string(m.title) == "&View"; });
+    ASSERT_NE(viewMenu, MenuTable().end());
+    const std::vector<MenuItemSpec>& view = viewMenu->items;
     const auto change = std::find_if(
         view.begin(), view.end(), [](const MenuItemSpec& i) { return i.id == ID_CHANGE_ORIGIN; });
     ASSERT_NE(change + 1, view.end());

@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <vector>
@@ -43,6 +44,16 @@ inline void Click(wxButton* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+/// Types values into the text fields of dlg, in creation order (for a body's
+/// dialog: mass, radius, x, y, vx, vy); a test failure when the counts differ.
+inline void Fill(wxWindow* dlg, const std::vector<wxString>& values)
+{
+    const std::vector<wxTextCtrl*> fields = Find<wxTextCtrl>(dlg);
+    ASSERT_EQ(fields.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        fields[i]->SetValue(values[i]);
 }
 
 /// Ticks the box, with the event a user's tick sends.
