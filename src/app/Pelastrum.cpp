@@ -9,15 +9,28 @@
 #include <cstdlib>
 #include <vector>
 
+#include "afterFirstPaint.h"
 #include "clockStatus.h"
+#include "commandLine.h"
 #include "menuTable.h"
+#include "recentFiles.h"
 #include "startingUniverse.h"
 
 bool MyApp::OnInit()
 {
+    ShowMainWindow(startFile.empty() ? wxString() : StartFilePath(startFile));
+    return true;
+}
+
+MyFrame* ShowMainWindow(const wxString& startFile)
+{
     MyFrame* frame = new MyFrame("Pelastrum", wxPoint(50, 50), wxSize(610, 460));
     frame->Show(true);
-    return true;
+    // Before the first paint: the window comes up showing the file, or with
+    // the Open message over the starting universe.
+    if (!startFile.empty())
+        frame->OpenUniverseFile(startFile);
+    return frame;
 }
 
 // clang-format off
@@ -89,6 +102,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     m_timer = std::make_unique<wxTimer>(this, ID_TIMER);
     m_running = false;
     ShowClockState();
+
+    SetUpDesktop();
 }
 
 MyFrame::~MyFrame()
@@ -108,6 +123,9 @@ void MyFrame::BuildMenuBar()
         {
             if (it.id == wxID_SEPARATOR)
                 menu->AppendSeparator();
+            else if (it.kind == MenuItemSpec::Kind::Submenu) // filled by its owner
+                menu->Append(it.id, wxGetTranslation(it.label), new wxMenu(0),
+                             wxGetTranslation(it.help));
             else
                 menu->Append(it.id, wxGetTranslation(it.label), wxGetTranslation(it.help),
                              wxITEM_NORMAL);

@@ -9,8 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "constants.h"
+#include "exampleFiles.h"
 #include "rangeGuard.h"
 #include "univers.h"
 #include "view2DWindow.h"
@@ -44,16 +47,42 @@ enum
     ID_FIT_ALL = 6100 ///< zoom so that every body is in view
 };
 
+/// The File menu's ways to open a universe besides Open, from 6200 on: its
+/// two submenus, and one identifier per example listed (at most 90). Recent
+/// files use the toolkit's own wxID_FILE1 ... wxID_FILE9.
+enum
+{
+    ID_OPEN_EXAMPLE = 6200,  ///< the Open Example submenu
+    ID_OPEN_RECENT = 6201,   ///< the Open Recent submenu
+    ID_EXAMPLE_FIRST = 6210, ///< the first example in Open Example
+    ID_EXAMPLE_LAST = 6299   ///< the last identifier an example may have
+};
+
 /// path with ".plm" appended unless the file's own name (not its folder)
 /// already contains ".plm".
 wxString WithPlmExtension(const wxString& path);
 
-/// The application object: creates and shows the main window.
+class AfterFirstPaint;
+class MyFrame;
+class RecentFiles;
+
+/// The application object: creates and shows the main window, and opens the
+/// file named on the command line in it.
 class MyApp : public wxApp
 {
 public:
+    /// The file to open at start, as the command line gave it (bytes, in the
+    /// file system's encoding); empty for none.
+    void SetStartFile(const std::string& file) { startFile = file; }
     bool OnInit() override;
+
+private:
+    std::string startFile;
 };
+
+/// Creates the main window as the program starts it, shows it and, when
+/// startFile is not empty, opens that file in it as File, Open would.
+MyFrame* ShowMainWindow(const wxString& startFile);
 
 /// The main window: menus, status bar, the universe, the plane view and the
 /// clock that steps the universe while time runs.
@@ -76,6 +105,18 @@ public:
     const wxTimer& GetTimer() const { return *m_timer; }
     /// Simulated seconds per tick.
     float GetTimeStep() const { return deltat; }
+
+    /// Opens path as File, Open does with the file chosen in its dialog: the
+    /// clock pauses; the universe is replaced, the status bar shows the path
+    /// and the file goes to the top of the recent files, or a message says
+    /// why the file cannot be opened and everything else stays. True when the
+    /// universe was replaced.
+    bool OpenUniverseFile(const wxString& path);
+    /// The Open Recent list (loaded soon after the window first paints).
+    RecentFiles& GetRecentFiles() { return *recentFiles; }
+    /// The examples listed in Open Example, in menu order (listed soon after
+    /// the window first paints).
+    const std::vector<ExampleFile>& GetExamples() const { return examples; }
 
     /// Shows a file dialog modally; gives the chosen full path, or an empty
     /// string when the user cancelled.
@@ -107,7 +148,16 @@ private:
     void OnPickProperties(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
+    void OnOpenExample(wxCommandEvent& event);
+    void OnOpenRecent(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
+    /// Opens the first of files dropped on the window.
+    void OpenDroppedFiles(const wxArrayString& files);
+    /// Sets up what the File menu lists, the window's icon and the drop
+    /// target; the lists are read after the first paint.
+    void SetUpDesktop();
+    /// Fills Open Example and Open Recent.
+    void ListFileSubmenus();
     void OnSize(wxSizeEvent& event);
     void OnMaximize(wxMaximizeEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -138,6 +188,9 @@ private:
     long m_interval = pelastrum::kClockPeriodMs; // ms between ticks
     float deltat = pelastrum::kDefaultTimeStep;  // simulated s per tick
     FileDialogRunner runFileDialog;              // Open and Save ask for their file through this
+    std::unique_ptr<RecentFiles> recentFiles;    // Open Recent and its configuration file
+    std::vector<ExampleFile> examples;           // Open Example's entries, in order
+    std::unique_ptr<AfterFirstPaint> listLater;  // fills Open Example and Open Recent
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -7,13 +7,21 @@
 #include <vector>
 
 /// One item of a menu: a command identifier (wxID_SEPARATOR for a separator
-/// line), its label with its accelerator after a tab, and its help string.
-/// Labels and help strings are untranslated; the frame translates them.
+/// line), its label with its accelerator after a tab, its help string, and
+/// whether it is a command or opens a submenu (built empty; the frame fills
+/// it). Labels and help strings are untranslated; the frame translates them.
 struct MenuItemSpec
 {
+    enum class Kind
+    {
+        Command,
+        Submenu
+    };
+
     int id;
     const char* label;
     const char* help;
+    Kind kind = Kind::Command;
 };
 
 /// One menu of the menu bar: its title and its items, top to bottom.

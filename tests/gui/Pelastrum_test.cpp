@@ -69,6 +69,7 @@ TEST_F(ShellTest, MenusMatchTheCommandTable)
                 continue;
             }
             EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+            EXPECT_EQ(item->IsSubMenu(), r.kind == MenuItemSpec::Kind::Submenu);
             EXPECT_EQ(item->GetItemLabel().utf8_string(), r.label);
             EXPECT_EQ(item->GetHelp().utf8_string(), r.help);
         }
