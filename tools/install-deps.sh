@@ -20,8 +20,10 @@ all_packages=(pkg-config
               libgtest-dev libgmock-dev libbenchmark-dev
               # GUI tests under Xvfb, and the locale they switch to
               xvfb xauth xdotool locales
-              # the package test: cpack's dependency lookup and the validators
+              # the package test: cpack's dependency lookup, the validators, the
+              # MIME database and gio to ask it, groff for the manual pages
               dpkg-dev file desktop-file-utils appstream
+              shared-mime-info libglib2.0-bin groff-base
               # make lint
               clang-tidy clang-format
               # the save-file fuzzer (make fuzz): clang and libFuzzer's runtime

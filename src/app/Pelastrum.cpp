@@ -9,16 +9,29 @@
 #include <cstdlib>
 #include <vector>
 
+#include "afterFirstPaint.h"
 #include "clockStatus.h"
+#include "commandLine.h"
 #include "menuTable.h"
 #include "mergeTouching.h"
+#include "recentFiles.h"
 #include "startingUniverse.h"
 
 bool MyApp::OnInit()
 {
+    ShowMainWindow(startFile.empty() ? wxString() : StartFilePath(startFile));
+    return true;
+}
+
+MyFrame* ShowMainWindow(const wxString& startFile)
+{
     MyFrame* frame = new MyFrame("Pelastrum", wxPoint(50, 50), wxSize(610, 460));
     frame->Show(true);
-    return true;
+    // Before the first paint: the window comes up showing the file, or with
+    // the Open message over the starting universe.
+    if (!startFile.empty())
+        frame->OpenUniverseFile(startFile);
+    return frame;
 }
 
 // clang-format off
@@ -71,6 +84,9 @@ wxMenu* MenuOf(const std::vector<MenuItemSpec>& items)
     {
         if (it.id == wxID_SEPARATOR)
             menu->AppendSeparator();
+        else if (it.filledLater)
+            menu->Append(it.id, wxGetTranslation(it.label), new wxMenu(0),
+                         wxGetTranslation(it.help));
         else if (!it.submenu.empty())
             menu->AppendSubMenu(MenuOf(it.submenu), wxGetTranslation(it.label),
                                 wxGetTranslation(it.help));
@@ -131,6 +147,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     m_running = false;
     ShowClockState();
     UpdateEditMenu();
+
+    SetUpDesktop();
 }
 
 MyFrame::~MyFrame()

@@ -9,8 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "constants.h"
+#include "exampleFiles.h"
 #include "integrator.h"
 #include "rangeGuard.h"
 #include "undoStack.h"
@@ -72,16 +75,42 @@ enum
     ID_CENTRE_OF_MASS = 6300 ///< centre the view on the centre of mass
 };
 
+/// The File menu's ways to open a universe besides Open, from 6200 on: its
+/// two submenus, and one identifier per example listed (at most 90). Recent
+/// files use the toolkit's own wxID_FILE1 ... wxID_FILE9.
+enum
+{
+    ID_OPEN_EXAMPLE = 6200,  ///< the Open Example submenu
+    ID_OPEN_RECENT = 6201,   ///< the Open Recent submenu
+    ID_EXAMPLE_FIRST = 6210, ///< the first example in Open Example
+    ID_EXAMPLE_LAST = 6299   ///< the last identifier an example may have
+};
+
 /// path with ".plm" appended unless the file's own name (not its folder)
 /// already contains ".plm".
 wxString WithPlmExtension(const wxString& path);
 
-/// The application object: creates and shows the main window.
+class AfterFirstPaint;
+class MyFrame;
+class RecentFiles;
+
+/// The application object: creates and shows the main window, and opens the
+/// file named on the command line in it.
 class MyApp : public wxApp
 {
 public:
+    /// The file to open at start, as the command line gave it (bytes, in the
+    /// file system's encoding); empty for none.
+    void SetStartFile(const std::string& file) { startFile = file; }
     bool OnInit() override;
+
+private:
+    std::string startFile;
 };
+
+/// Creates the main window as the program starts it, shows it and, when
+/// startFile is not empty, opens that file in it as File, Open would.
+MyFrame* ShowMainWindow(const wxString& startFile);
 
 /// The main window: menus, status bar, the universe, the plane view and the
 /// clock that steps the universe while time runs.
@@ -110,6 +139,18 @@ public:
     bool IsMerging() const { return mergeTouching; }
     /// The changes of the universe that Edit, Undo and Redo walk through.
     const UndoStack& GetUndoStack() const { return undo; }
+
+    /// Opens path as File, Open does with the file chosen in its dialog: the
+    /// clock pauses; the universe is replaced, the status bar shows the path
+    /// and the file goes to the top of the recent files, or a message says
+    /// why the file cannot be opened and everything else stays. True when the
+    /// universe was replaced.
+    bool OpenUniverseFile(const wxString& path);
+    /// The Open Recent list (loaded soon after the window first paints).
+    RecentFiles& GetRecentFiles() { return *recentFiles; }
+    /// The examples listed in Open Example, in menu order (listed soon after
+    /// the window first paints).
+    const std::vector<ExampleFile>& GetExamples() const { return examples; }
 
     /// Shows a file dialog modally; gives the chosen full path, or an empty
     /// string when the user cancelled.
@@ -153,7 +194,16 @@ private:
     void OnPickProperties(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
+    void OnOpenExample(wxCommandEvent& event);
+    void OnOpenRecent(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
+    /// Opens the first of files dropped on the window.
+    void OpenDroppedFiles(const wxArrayString& files);
+    /// Sets up what the File menu lists, the window's icon and the drop
+    /// target; the lists are read after the first paint.
+    void SetUpDesktop();
+    /// Fills Open Example and Open Recent.
+    void ListFileSubmenus();
     void OnSize(wxSizeEvent& event);
     void OnMaximize(wxMaximizeEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -226,6 +276,9 @@ private:
     bool addedBefore = false;                    // an Add Object dialog has added a body
     float lastAddMass = 0.0f;                    // kg, of the last body added by Add Object
     float lastAddRadius = 0.0f;                  // m, of the last body added by Add Object
+    std::unique_ptr<RecentFiles> recentFiles;    // Open Recent and its configuration file
+    std::vector<ExampleFile> examples;           // Open Example's entries, in order
+    std::unique_ptr<AfterFirstPaint> listLater;  // fills Open Example and Open Recent
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,11 +1,19 @@
-// The File menu's Open and Save commands of the main window.
+// The File menu's Open and Save commands of the main window, and the other
+// ways in which a universe file is opened: Open Example, Open Recent, a drop
+// on the window and the command line.
 
 #include "Pelastrum.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+
+#include "afterFirstPaint.h"
+#include "appIcon.h"
+#include "fileDropTarget.h"
+#include "recentFiles.h"
 
 wxString WithPlmExtension(const wxString& path)
 {
@@ -35,35 +43,105 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
 
     wxFileDialog dialog(this, _("Open a pelastrum file"), "", "", FileDialogWildcard(), wxFD_OPEN);
     const wxString path = runFileDialog(dialog);
-    if (!path.empty())
+    if (path.empty())
     {
-        UniverseFileResult result;
-        Edit("Open", [&] {
-            result = m_universe->LoadUniverse(path);
-            if (result.ok)
-                ResetView();
-            return result.ok;
-        });
-        if (!result.ok)
-        {
-            // Nothing was replaced: universe, trails, origin and status stay.
-            // A file of unreadable objects was opened; its message says so whole.
-            const bool opened = result.refusal == UniverseFileResult::Refusal::NothingReadable;
-            wxMessageBox(opened ? result.error
-                                : WithReason(wxString::Format(_("Cannot open the file %s"), path),
-                                             result.error),
-                         "Open", wxOK | wxICON_ERROR, this);
-            return;
-        }
-        SetStatusText(path, 0);
-        if (result.droppedBlocks > 0)
-            wxMessageBox(wxString::Format(_("%d object(s) in this file could not be read and "
-                                            "were left out."),
-                                          result.droppedBlocks),
-                         "Open", wxOK | wxICON_WARNING, this);
+        ResetView();
         return;
     }
-    ResetView();
+    OpenUniverseFile(path);
+}
+
+bool MyFrame::OpenUniverseFile(const wxString& path)
+{
+    StopClock();
+    UniverseFileResult result;
+    Edit("Open", [&] {
+        result = m_universe->LoadUniverse(path);
+        if (result.ok)
+            ResetView();
+        return result.ok;
+    });
+    if (!result.ok)
+    {
+        // Nothing was replaced: universe, trails, origin and status stay.
+        // A file of unreadable objects was opened; its message says so whole.
+        const bool opened = result.refusal == UniverseFileResult::Refusal::NothingReadable;
+        wxMessageBox(
+            opened ? result.error
+                   : WithReason(wxString::Format(_("Cannot open the file %s"), path), result.error),
+            "Open", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    SetStatusText(path, 0);
+    recentFiles->Add(path);
+    if (result.droppedBlocks > 0)
+        wxMessageBox(wxString::Format(_("%d object(s) in this file could not be read and "
+                                        "were left out."),
+                                      result.droppedBlocks),
+                     "Open", wxOK | wxICON_WARNING, this);
+    return true;
+}
+
+void MyFrame::OnOpenExample(wxCommandEvent& event)
+{
+    const int index = event.GetId() - ID_EXAMPLE_FIRST;
+    if (index < 0 || static_cast<size_t>(index) >= examples.size())
+        return;
+    OpenUniverseFile(examples[static_cast<size_t>(index)].path);
+}
+
+void MyFrame::OnOpenRecent(wxCommandEvent& event)
+{
+    const wxString path = recentFiles->FileFor(event.GetId());
+    if (path.empty())
+        return;
+    // A file that is gone says so as Open would, and leaves the list.
+    if (!OpenUniverseFile(path) && !wxFileExists(path))
+        recentFiles->Remove(path);
+}
+
+void MyFrame::OpenDroppedFiles(const wxArrayString& files)
+{
+    if (files.empty())
+        return;
+    if (OpenUniverseFile(files[0]) && files.size() > 1)
+        SetStatusText(wxString::Format(_("Opened the first of %d dropped files"),
+                                       static_cast<int>(files.size())),
+                      0);
+}
+
+void MyFrame::SetUpDesktop()
+{
+    SetIcons(AppIcons());
+
+    wxMenuBar* bar = GetMenuBar();
+    wxMenuItem* recent = bar->FindItem(ID_OPEN_RECENT);
+    recentFiles = std::make_unique<RecentFiles>(RecentFiles::DefaultConfigFile(),
+                                                recent->GetSubMenu(), recent);
+    bar->Enable(ID_OPEN_EXAMPLE, false); // until the examples are listed
+    // Bound here rather than in the event table: these ranges belong to the
+    // File menu's lists.
+    Bind(wxEVT_MENU, &MyFrame::OnOpenExample, this, ID_EXAMPLE_FIRST, ID_EXAMPLE_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
+
+    // The drop is answered at once; the file is opened (and any message
+    // shown) once the drop is over.
+    SetDropTarget(new FileDropTarget([this](const wxArrayString& files) {
+        CallAfter([this, files] { OpenDroppedFiles(files); });
+    }));
+
+    // Reading the folders and the configuration file waits for the first
+    // paint, so that the window shows without waiting for the disk.
+    listLater = std::make_unique<AfterFirstPaint>(view2D, [this] { ListFileSubmenus(); });
+}
+
+void MyFrame::ListFileSubmenus()
+{
+    examples = FindExamples(ExampleFolders(), ID_EXAMPLE_LAST - ID_EXAMPLE_FIRST + 1);
+    wxMenuItem* item = GetMenuBar()->FindItem(ID_OPEN_EXAMPLE);
+    AppendExampleItems(*item->GetSubMenu(), examples, ID_EXAMPLE_FIRST);
+    item->Enable(!examples.empty());
+    recentFiles->Load();
 }
 
 void MyFrame::OnSave(wxCommandEvent& /*event*/)
@@ -88,7 +166,10 @@ void MyFrame::OnSave(wxCommandEvent& /*event*/)
         {
             const UniverseFileResult result = m_universe->SaveUniverse(path);
             if (result.ok)
+            {
                 SetStatusText(path, 0);
+                recentFiles->Add(path);
+            }
             else
                 wxMessageBox(WithReason(wxString::Format(_("Cannot save the universe to %s"), path),
                                         result.error),

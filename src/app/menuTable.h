@@ -9,8 +9,9 @@
 #include <vector>
 
 /// One item of a menu: a command identifier (wxID_SEPARATOR for a separator
-/// line), its label with its accelerator after a tab, and its help string.
-/// Labels and help strings are untranslated; the frame translates them.
+/// line), its label with its accelerator after a tab, its help string, and
+/// what kind of item it is. Labels and help strings are untranslated; the
+/// frame translates them.
 struct MenuItemSpec
 {
     int id;
@@ -19,6 +20,9 @@ struct MenuItemSpec
     wxItemKind kind = wxITEM_NORMAL; ///< wxITEM_CHECK or wxITEM_RADIO for a setting
     /// When not empty, the item opens this submenu (its id is wxID_ANY).
     std::vector<MenuItemSpec> submenu = {};
+    /// True for an item that opens a submenu the frame fills at run time
+    /// (Open Example, Open Recent); it is built empty, with the item's id.
+    bool filledLater = false;
 };
 
 /// One menu of the menu bar: its title and its items, top to bottom.

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <map>
 
+// The program started when the setup names none.
 #ifndef PELASTRUM_BATCH_TOOL
-#error "PELASTRUM_BATCH_TOOL must name the pelastrum-batch executable"
+#define PELASTRUM_BATCH_TOOL ""
 #endif
 
 namespace batchtest
@@ -24,7 +25,8 @@ struct ExecPlan
 {
     ExecPlan(const std::vector<std::string>& args, const ChildSetup& setup)
     {
-        strings.push_back(PELASTRUM_BATCH_TOOL);
+        strings.push_back(setup.program.empty() ? std::string(PELASTRUM_BATCH_TOOL)
+                                                : setup.program);
         strings.insert(strings.end(), args.begin(), args.end());
         argc = strings.size();
         // English system messages, to compare with strerror here; the

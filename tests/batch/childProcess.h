@@ -1,8 +1,9 @@
 #ifndef PELASTRUM_TESTS_BATCH_CHILDPROCESS_H
 #define PELASTRUM_TESTS_BATCH_CHILDPROCESS_H
 
-// pelastrum-batch run as a child process, as a user runs it: its standard
-// output and error captured in files, its exit status or signal decoded.
+// pelastrum-batch (or another of the project's programs) run as a child
+// process, as a user runs it: its standard output and error captured in
+// files, its exit status or signal decoded.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -24,6 +25,8 @@ struct ChildSetup
     /// Bytes a file may take; SIGXFSZ is then ignored, so a write past it
     /// fails with EFBIG.
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    /// The program to start; pelastrum-batch when empty.
+    std::string program;
 };
 
 /// How the child ended and what it wrote.

@@ -60,6 +60,7 @@ void ExpectMenuMatches(const wxMenu& menu, const std::vector<MenuItemSpec>& rows
         }
         EXPECT_EQ(item->GetItemLabel().utf8_string(), r.label);
         EXPECT_EQ(item->GetHelp().utf8_string(), r.help);
+        EXPECT_EQ(item->IsSubMenu(), r.filledLater || !r.submenu.empty());
         if (!r.submenu.empty())
         {
             ASSERT_TRUE(item->IsSubMenu());

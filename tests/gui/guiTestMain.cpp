@@ -1,6 +1,8 @@
 // Test runner for the windows: starts the toolkit on the display (run it
 // under xvfb-run -a), turns toolkit assertions into test failures, and keeps
-// log messages on stderr instead of in pop-up dialogs.
+// log messages on stderr instead of in pop-up dialogs. XDG_CONFIG_HOME
+// points at a temporary folder for the whole run, so that no test reads or
+// writes the user's list of recent files.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +10,12 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 
 #include "gui/guiTestSupport.h"
+#include "support/fileSupport.h"
 
 namespace
 {
@@ -36,6 +41,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS(); // test discovery needs no display
+
+    const testsupport::TempFolder configHome;
+    setenv("XDG_CONFIG_HOME", configHome.path.c_str(), 1);
 
     if (!wxEntryStart(argc, argv))
     {

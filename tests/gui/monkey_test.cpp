@@ -1,5 +1,6 @@
 // A monkey test of the whole program: thousands of random user actions on one
-// main window (every menu command but Exit, the keys that stand for them and
+// main window (every menu command but Exit, Open Example and Open Recent,
+// which desktop_test.cpp covers; the keys that stand for the commands and
 // others, Add with good and bad field texts, Remove, List, Open of good,
 // truncated and garbage files, Save to good and impossible paths, resizing,
 // waiting with the clock running). Every dialog is answered through the

@@ -1,0 +1,9 @@
+#include "fileDropTarget.h"
+
+bool FileDropTarget::OnDropFiles(wxCoord /*x*/, wxCoord /*y*/, const wxArrayString& files)
+{
+    if (files.empty())
+        return false;
+    onDrop(files);
+    return true;
+}

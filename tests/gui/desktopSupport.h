@@ -1,0 +1,79 @@
+#ifndef PELASTRUM_TESTS_DESKTOPSUPPORT_H
+#define PELASTRUM_TESTS_DESKTOPSUPPORT_H
+
+// For the tests of the program as a desktop citizen: a configuration folder
+// of the test's own, and main windows started as the program starts them.
+
+#include "gui/guiTestSupport.h"
+
+#include <stdlib.h>
+
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+#include <optional>
+#include <string>
+
+#include "Pelastrum.h"
+#include "recentFiles.h"
+#include "support/fileSupport.h"
+
+namespace guitest
+{
+/// Sets an environment variable (or unsets it, given no value) for the
+/// object's lifetime, then puts back what was there.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : variable(name)
+    {
+        if (const char* old = std::getenv(name))
+            before = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (before)
+            setenv(variable.c_str(), before->c_str(), 1);
+        else
+            unsetenv(variable.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string variable;
+    std::optional<std::string> before;
+};
+
+/// A fresh XDG_CONFIG_HOME for one test; file is where the program keeps
+/// its recent files there.
+struct ConfigHome
+{
+    testsupport::TempFolder folder;
+    ScopedEnv env{"XDG_CONFIG_HOME", folder.path.string()};
+    std::string file = folder / "pelastrum/pelastrum.conf";
+};
+
+/// Destroys a main window and waits until it is gone.
+inline void CloseWindow(wxFrame* frame)
+{
+    if (frame == nullptr)
+        return;
+    wxWeakRef<wxFrame> ref(frame);
+    frame->Destroy();
+    PumpUntil([&] { return ref.get() == nullptr; }, 2000);
+}
+
+/// Waits until a main window has listed its examples and recent files
+/// (soon after its first paint).
+inline bool WaitForFileLists(MyFrame* frame)
+{
+    return PumpUntil([&] { return frame->GetRecentFiles().IsLoaded(); }, 5000);
+}
+} // namespace guitest
+
+#endif // PELASTRUM_TESTS_DESKTOPSUPPORT_H
