@@ -14,6 +14,17 @@
 using batchtest::Contains;
 using testsupport::Bits;
 
+namespace
+{
+// The command line "pelastrum-batch ARGS...", read.
+ParsedCommandLine Parse(const std::vector<const char*>& args)
+{
+    std::vector<const char*> argv = {"pelastrum-batch"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+} // namespace
+
 TEST(BatchOptions, AcceptedCommandLines)
 {
     struct Case
@@ -50,9 +61,7 @@ TEST(BatchOptions, AcceptedCommandLines)
     };
     for (const Case& c : cases)
     {
-        std::vector<const char*> argv = {"pelastrum-batch"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const ParsedCommandLine p = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const ParsedCommandLine p = Parse(c.args);
         const std::string where = ::testing::PrintToString(c.args);
         ASSERT_EQ(p.action, ParsedCommandLine::Action::Run) << where << ": " << p.error;
         EXPECT_EQ(p.options.dtGiven, c.dt) << where;
@@ -84,9 +93,7 @@ TEST(BatchOptions, IntegratorAndMerge)
     };
     for (const Case& c : cases)
     {
-        std::vector<const char*> argv = {"pelastrum-batch"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const ParsedCommandLine p = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const ParsedCommandLine p = Parse(c.args);
         const std::string where = ::testing::PrintToString(c.args);
         ASSERT_EQ(p.action, ParsedCommandLine::Action::Run) << where << ": " << p.error;
         EXPECT_EQ(p.options.integrator, c.integrator) << where;
@@ -139,9 +146,7 @@ TEST(BatchOptions, RejectedCommandLinesSayWhy)
     };
     for (const Case& c : cases)
     {
-        std::vector<const char*> argv = {"pelastrum-batch"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const ParsedCommandLine p = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const ParsedCommandLine p = Parse(c.args);
         const std::string where = ::testing::PrintToString(c.args);
         EXPECT_EQ(p.action, ParsedCommandLine::Action::Error) << where;
         EXPECT_TRUE(Contains(p.error, c.reason)) << where << " said: " << p.error;
