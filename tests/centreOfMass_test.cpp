@@ -11,13 +11,7 @@
 
 namespace
 {
-univers UniverseOf(const std::vector<systeme>& bodies)
-{
-    univers u;
-    for (const systeme& b : bodies)
-        u.AddSystem(b);
-    return u;
-}
+using testsupport::UniverseOf;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -10,25 +10,20 @@
 #include "bodyReadout.h"
 #include "fitZoom.h"
 #include "planeMapping.h"
+#include "support/modelSupport.h"
 #include "viewOrigin.h"
 
 namespace
 {
-univers Of(const std::vector<systeme>& bodies)
-{
-    univers u;
-    for (const systeme& b : bodies)
-        u.AddSystem(b);
-    return u;
-}
+using testsupport::UniverseOf;
 
 // Two stars of 3 and 1 units on a line through the centre of mass at
 // (1e7, 0) m, which moves at (0, 100) m/s, and a test particle.
 univers Binary()
 {
-    return Of({systeme(0.0f, 0.0f, 0.0f, 50.0f, 3e24f, 1e6f),
-               systeme(4e7f, 0.0f, 0.0f, 250.0f, 1e24f, 1e6f),
-               systeme(1e7f, 3e7f, 30.0f, 140.0f, 0.0f, 10.0f)});
+    return UniverseOf({systeme(0.0f, 0.0f, 0.0f, 50.0f, 3e24f, 1e6f),
+                       systeme(4e7f, 0.0f, 0.0f, 250.0f, 1e24f, 1e6f),
+                       systeme(1e7f, 3e7f, 30.0f, 140.0f, 0.0f, 10.0f)});
 }
 
 TEST(ViewOrigin, IsABodyOrTheCentreOfMassWhichFallsBackOnBodyZero)
@@ -42,7 +37,7 @@ TEST(ViewOrigin, IsABodyOrTheCentreOfMassWhichFallsBackOnBodyZero)
         ViewOrigin::State s;
         bool onCentre;
     };
-    const univers massless = Of({systeme(5, 6, 7, 8, 0, 1), systeme(1e9f, 0, 0, 0, 0, 1)});
+    const univers massless = UniverseOf({systeme(5, 6, 7, 8, 0, 1), systeme(1e9f, 0, 0, 0, 0, 1)});
     const Case cases[] = {
         {"body 1", Binary(), ViewOrigin(1), true, {4e7, 0, 0, 250, double(1e24f)}, false},
         {"centre of mass",
@@ -127,7 +122,7 @@ TEST(ViewOrigin, FitAllWorksAboutTheCentreOfMass)
     // About body 0 the far star needs 4e7 m on the right: 2e-6 px/m would
     // put it at 380 px, inside, and 4e-6 at 460, inside too, 8e-6 at 620,
     // outside. About the centre of mass it is 3e7 m away: 8e-6 px/m, 540 px.
-    const univers u = Of({systeme(0, 0, 0, 0, 3e24f, 1), systeme(4e7f, 0, 0, 0, 1e24f, 1)});
+    const univers u = UniverseOf({systeme(0, 0, 0, 0, 3e24f, 1), systeme(4e7f, 0, 0, 0, 1e24f, 1)});
     float zoom = 0;
     ASSERT_TRUE(FitZoom::Find(u, ViewOrigin(0), 600, 450, zoom));
     EXPECT_EQ(zoom, 4e-6f);
@@ -135,8 +130,8 @@ TEST(ViewOrigin, FitAllWorksAboutTheCentreOfMass)
     EXPECT_EQ(zoom, 8e-6f);
     // One body: it sits on its own centre of mass, any zoom would do.
     zoom = 1;
-    EXPECT_FALSE(
-        FitZoom::Find(Of({systeme(5, 5, 0, 0, 1, 1)}), ViewOrigin(0, true), 600, 450, zoom));
+    EXPECT_FALSE(FitZoom::Find(UniverseOf({systeme(5, 5, 0, 0, 1, 1)}), ViewOrigin(0, true), 600,
+                               450, zoom));
     EXPECT_EQ(zoom, 1);
 }
 } // namespace

@@ -355,8 +355,10 @@ void MyFrame::MergeTouchingBodies()
     view2D->SetSystemOrigin(report.Follow(view2D->GetSystemOrigin()));
     const MergeReport::Pair last = report.merges.back();
     SetStatusText(wxString::Format(_("Objects %d and %d merged"), last.kept, last.removed), 0);
-    // Old snapshots would be drawn around a renumbered origin.
-    ClearTrails();
+    // Old snapshots would be drawn around a renumbered origin. The tick
+    // records and repaints next, so the trails are emptied without a paint.
+    UniverseEdited();
+    view2D->ClearCache();
 }
 
 void MyFrame::ResetView()

@@ -223,7 +223,8 @@ private:
     /// from them, and the energy drift from their energy.
     void UniverseEdited();
     /// Merges the bodies that touch, unless a window that names bodies by
-    /// their index is open; says so and clears the trails when any merged.
+    /// their index is open; says so and empties the trails when any merged
+    /// (the tick repaints).
     void MergeTouchingBodies();
     /// Runs change, which may change the universe or the origin and says
     /// whether it made the change it stands for, as one entry of the undo

@@ -165,7 +165,7 @@ void RecentFiles::Write(const std::vector<wxString>& files) const
     std::string bytes(stream.GetLength(), '\0');
     stream.CopyTo(bytes.data(), bytes.size());
 
-    // The XDG base directory specification asks for 0700 on folders it makes.
+    // A configuration folder is private to its user: 0700, as XDG folders are made.
     if (!wxFileName::Mkdir(wxFileName(configFile).GetPath(), 0700, wxPATH_MKDIR_FULL))
         return;
     AtomicFile file;

@@ -20,6 +20,15 @@
 
 namespace guitest
 {
+/// A save file of two bodies, as the program writes one.
+inline const char kTwoBodies[] = "// Pelastrum save file\n// two bodies\n// 2 Object(s)\n\n"
+                                 "Object 0\nMass = 1.000000e+24 kg\nRadius = 1.000000e+06 m\n"
+                                 "X = 1.000000e+07 m\nY = 0.000000e+00 m\nVX = 0.000000e+00 m/s\n"
+                                 "VY = 1.000000e+03 m/s\nR = 1\nG = 2\nB = 3\n\n"
+                                 "Object 1\nMass = 2.000000e+24 kg\nRadius = 1.000000e+06 m\n"
+                                 "X = 0.000000e+00 m\nY = 0.000000e+00 m\nVX = 0.000000e+00 m/s\n"
+                                 "VY = 0.000000e+00 m/s\nR = 4\nG = 5\nB = 6\n\n";
+
 /// Sets an environment variable (or unsets it, given no value) for the
 /// object's lifetime, then puts back what was there.
 class ScopedEnv

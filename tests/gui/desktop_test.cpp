@@ -31,19 +31,12 @@
 
 using guitest::CloseWindow;
 using guitest::ConfigHome;
+using guitest::kTwoBodies;
 using guitest::WaitForFileLists;
 using testsupport::FirstDifference;
 
 namespace
 {
-const char kTwoBodies[] = "// Pelastrum save file\n// two bodies\n// 2 Object(s)\n\n"
-                          "Object 0\nMass = 1.000000e+24 kg\nRadius = 1.000000e+06 m\n"
-                          "X = 1.000000e+07 m\nY = 0.000000e+00 m\nVX = 0.000000e+00 m/s\n"
-                          "VY = 1.000000e+03 m/s\nR = 1\nG = 2\nB = 3\n\n"
-                          "Object 1\nMass = 2.000000e+24 kg\nRadius = 1.000000e+06 m\n"
-                          "X = 0.000000e+00 m\nY = 0.000000e+00 m\nVX = 0.000000e+00 m/s\n"
-                          "VY = 0.000000e+00 m/s\nR = 4\nG = 5\nB = 6\n\n";
-
 wxString U(const std::string& text)
 {
     return wxString::FromUTF8(text);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "systeme.h"
 #include "univers.h"
@@ -69,13 +70,19 @@ inline std::string FirstDifference(const univers& a, const univers& b)
 }
 
 /// A universe of bodies, in order, at time (s).
-inline univers UniverseOf(std::initializer_list<systeme> bodies, float time = 0.0f)
+inline univers UniverseOf(const std::vector<systeme>& bodies, float time = 0.0f)
 {
     univers u;
     for (const systeme& b : bodies)
         u.AddSystem(b);
     u.SetAbsoluteTime(time);
     return u;
+}
+
+/// The same for a braced list of bodies.
+inline univers UniverseOf(std::initializer_list<systeme> bodies, float time = 0.0f)
+{
+    return UniverseOf(std::vector<systeme>(bodies), time);
 }
 
 /// Relative tolerance of a value that went through the save file: %e keeps 7
