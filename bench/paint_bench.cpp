@@ -2,7 +2,8 @@
 //
 // BM_PaintFrame/N paints a 600 x 450 frame into a memory bitmap, as the view
 // does into its paint buffer, with N bodies and a full history of 1001
-// snapshots (N * 1001 trail dots). BM_Record/N records one snapshot of N
+// snapshots (N * 1001 trail dots); BM_PaintFrameOneCore/N the same with
+// the trails drawn on one core. BM_Record/N records one snapshot of N
 // bodies into a view whose history is already at its cap, so every call
 // drops the oldest snapshot and appends the newest.
 //
@@ -20,6 +21,7 @@
 
 #include "benchSupport.h"
 #include "framePainter.h"
+#include "pairWorker.h"
 #include "support/modelSupport.h"
 #include "univArray.h"
 #include "view2DWindow.h"
@@ -30,7 +32,7 @@ constexpr int kSnapshots = 1001;
 
 using benchsupport::OrbitingBodies;
 
-void BM_PaintFrame(benchmark::State& state)
+void PaintFrames(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     univArray history;
@@ -48,11 +50,32 @@ void BM_PaintFrame(benchmark::State& state)
     }
     state.counters["dots"] = static_cast<double>(n) * kSnapshots;
 }
+
+void BM_PaintFrame(benchmark::State& state)
+{
+    PaintFrames(state);
+}
 BENCHMARK(BM_PaintFrame)
     ->Arg(6)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+// The same frame with the trails drawn on one core: the figure for a
+// machine without a second one, or while a launch preview holds it.
+void BM_PaintFrameOneCore(benchmark::State& state)
+{
+    pairworker::AllowSharing(false);
+    PaintFrames(state);
+    pairworker::AllowSharing(true);
+}
+BENCHMARK(BM_PaintFrameOneCore)
+    ->Arg(1000)
     ->Arg(3000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

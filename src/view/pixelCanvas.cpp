@@ -10,12 +10,15 @@
 #include <wx/pen.h>
 #include <wx/rawbmp.h>
 
+#include "pairWorker.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -35,9 +38,60 @@ std::size_t Bytes(int pixels)
     return static_cast<std::size_t>(pixels) * kBytesPerPixel;
 }
 
-// Writes trail dots into a canvas's rows, as the sink of
-// PlaneMapping::ForEachDot. Local to this file, so that the compiler may
-// build the whole walk over every dot as one loop.
+constexpr int kDot = PlaneMapping::kDotSize;
+// Below this many dots in all, handing half of them to the second thread
+// costs more than it saves.
+constexpr std::size_t kDotsWorthSharing = 20000;
+// A layer pixel no dot has been drawn on: a colour's fourth byte is zero.
+constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+// One pixel of b's colour: its three bytes in the bitmap's order, then a
+// zero byte.
+std::uint32_t PixelOfColour(const systeme& b)
+{
+    unsigned char bytes[sizeof(std::uint32_t)] = {};
+    bytes[PixelFormat::RED] = b.GetRed();
+    bytes[PixelFormat::GREEN] = b.GetGreen();
+    bytes[PixelFormat::BLUE] = b.GetBlue();
+    std::uint32_t pixel;
+    std::memcpy(&pixel, bytes, sizeof pixel);
+    return pixel;
+}
+
+// Calls put(x0, y, count) for each row of the trail dot whose 5 x 5 box
+// starts at (x, y), clipped to the w x h area: the pattern's rows cover
+// columns 1-3, 0-4, 0-4, 0-4 and 1-3 of the box (a box without its corners).
+template <class Put> void ForEachDotRow(int x, int y, int w, int h, Put&& put)
+{
+    if (x >= 0 && y >= 0 && x <= w - kDot && y <= h - kDot)
+    {
+        // Wholly inside, the common case: fixed lengths the writer can use.
+        put(x + 1, y, 3);
+        put(x, y + 1, 5);
+        put(x, y + 2, 5);
+        put(x, y + 3, 5);
+        put(x + 1, y + 4, 3);
+        return;
+    }
+    static constexpr int first[kDot] = {1, 0, 0, 0, 1};
+    static constexpr int last[kDot] = {3, 4, 4, 4, 3};
+    for (int r = 0; r < kDot; ++r)
+    {
+        const int yy = y + r;
+        if (yy < 0 || yy >= h)
+            continue;
+        const int x0 = std::max(x + first[r], 0);
+        const int x1 = std::min(x + last[r], w - 1);
+        if (x0 <= x1)
+            put(x0, yy, x1 - x0 + 1);
+    }
+}
+
+// Writes trail dots straight into a canvas's rows, as the sink of
+// PlaneMapping::ForEachDot. Millions of dots make this the costliest part of
+// a frame, and its stores the costliest part of a dot: each row of a dot is
+// two overlapping 8-byte stores of words made in registers (the 15 bytes of
+// five pixels repeat every 3 bytes, so bytes 7-14 equal bytes 1-8).
 class TrailDots
 {
 public:
@@ -46,84 +100,98 @@ public:
     {
     }
 
-    // The dot whose 5 x 5 box starts at (x, y), in the colour of b, body
-    // index of its snapshot.
-    void Dot(int x, int y, int index, const systeme& b)
+    // The dot whose box starts at (x, y), in the colour of b.
+    void Dot(int x, int y, int /*index*/, const systeme& b)
     {
-        const unsigned char* row = RowFor(index, b);
-        if (x >= 0 && y >= 0 && x <= w - kDot && y <= h - kDot)
-        {
-            // Wholly inside, the common case: five rows of fixed length.
-            std::memcpy(Pixel(x + 1, y), row, Bytes(3));
-            std::memcpy(Pixel(x, y + 1), row, Bytes(5));
-            std::memcpy(Pixel(x, y + 2), row, Bytes(5));
-            std::memcpy(Pixel(x, y + 3), row, Bytes(5));
-            std::memcpy(Pixel(x + 1, y + 4), row, Bytes(3));
-            return;
-        }
-        Clipped(x, y, row);
+        std::uint64_t low, high; // bytes 0-7 and 7-14 of five pixels of the colour
+        Words(PixelOfColour(b), low, high);
+        ForEachDotRow(x, y, w, h, [&](int x0, int y0, int count) {
+            unsigned char* p = PixelAt(base, stride, x0, y0);
+            if (count == 5)
+            {
+                std::memcpy(p, &low, sizeof low);
+                std::memcpy(p + 7, &high, sizeof high);
+            }
+            else if (count == 3)
+            {
+                std::memcpy(p, &low, sizeof low);
+                std::memcpy(p + 1, &high, sizeof high);
+            }
+            else
+            {
+                unsigned char bytes[16];
+                std::memcpy(bytes, &low, sizeof low);
+                std::memcpy(bytes + 7, &high, sizeof high);
+                std::memcpy(p, bytes, Bytes(count));
+            }
+        });
     }
 
 private:
-    static constexpr int kDot = PlaneMapping::kDotSize;
-
-    // Five pixels of one colour in the bitmap's byte order, and the colour
-    // (0xRRGGBB) they were built for.
-    struct DotRow
+    static void Words(std::uint32_t pixel, std::uint64_t& low, std::uint64_t& high)
     {
-        std::uint32_t colour = 0xFFFFFFFFu; // no colour yet
-        std::array<unsigned char, static_cast<std::size_t>(kDot* kBytesPerPixel)> bytes{};
-    };
-
-    unsigned char* Pixel(int x, int y) { return PixelAt(base, stride, x, y); }
-
-    // The row of body index's colour. Rows are kept per body index, since a
-    // body keeps its colour from snapshot to snapshot; a colour that does
-    // differ is simply rebuilt.
-    const unsigned char* RowFor(int index, const systeme& b)
-    {
-        if (static_cast<std::size_t>(index) >= rows.size())
-            rows.resize(static_cast<std::size_t>(index) + 1);
-        DotRow& row = rows[static_cast<std::size_t>(index)];
-        const std::uint32_t colour =
-            (std::uint32_t{b.GetRed()} << 16) | (std::uint32_t{b.GetGreen()} << 8) | b.GetBlue();
-        if (row.colour != colour)
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
         {
-            for (int k = 0; k < kDot; ++k)
-            {
-                row.bytes[k * kBytesPerPixel + PixelFormat::RED] = b.GetRed();
-                row.bytes[k * kBytesPerPixel + PixelFormat::GREEN] = b.GetGreen();
-                row.bytes[k * kBytesPerPixel + PixelFormat::BLUE] = b.GetBlue();
-            }
-            row.colour = colour;
+            // Byte k of a word is bits 8k to 8k + 7.
+            const std::uint64_t v = pixel;
+            low = v | v << 24 | v << 48;
+            high = v >> 8 | v << 16 | v << 40;
         }
-        return row.bytes.data();
-    }
-
-    // A dot partly outside the area: each row of its pattern clipped.
-    void Clipped(int x, int y, const unsigned char* row)
-    {
-        // Columns covered by each row of the pattern: 1-3, 0-4, 0-4, 0-4, 1-3.
-        static constexpr int first[kDot] = {1, 0, 0, 0, 1};
-        static constexpr int last[kDot] = {3, 4, 4, 4, 3};
-        for (int r = 0; r < kDot; ++r)
+        else
         {
-            const int yy = y + r;
-            if (yy < 0 || yy >= h)
-                continue;
-            const int x0 = std::max(x + first[r], 0);
-            const int x1 = std::min(x + last[r], w - 1);
-            if (x0 > x1)
-                continue;
-            std::memcpy(Pixel(x0, yy), row, Bytes(x1 - x0 + 1));
+            unsigned char bytes[18];
+            for (int k = 0; k < 18; k += kBytesPerPixel)
+                std::memcpy(bytes + k, &pixel, kBytesPerPixel);
+            std::memcpy(&low, bytes, sizeof low);
+            std::memcpy(&high, bytes + 7, sizeof high);
         }
     }
 
-    unsigned char* base;      // first byte of the top row; not owned
-    int stride;               // bytes from one row to the next
-    int w, h;                 // px
-    std::vector<DotRow> rows; // dot rows by body index
+    unsigned char* base; // first byte of the top row; not owned
+    int stride;          // bytes from one row to the next
+    int w, h;            // px
 };
+
+// Writes trail dots into a layer of whole 32-bit pixels (PixelOfColour),
+// w per row, that starts all kEmpty: the later snapshots' dots, drawn on the
+// second thread while the first draws the earlier ones into the canvas. Laid
+// over the canvas afterwards, the layer gives the pixels that drawing every
+// dot in order would give.
+class LayerDots
+{
+public:
+    LayerDots(std::uint32_t* pixels, int width, int height) : layer(pixels), w(width), h(height) {}
+
+    void Dot(int x, int y, int /*index*/, const systeme& b)
+    {
+        const std::uint32_t pixel = PixelOfColour(b);
+        const std::uint64_t two = std::uint64_t{pixel} * 0x100000001u; // two pixels
+        ForEachDotRow(x, y, w, h, [&](int x0, int y0, int count) {
+            std::uint32_t* p = layer + std::ptrdiff_t{y0} * w + x0;
+            for (; count >= 2; count -= 2, p += 2)
+                std::memcpy(p, &two, sizeof two);
+            if (count == 1)
+                *p = pixel;
+        });
+    }
+
+private:
+    std::uint32_t* layer; // not owned
+    int w, h;             // px
+};
+
+// Snapshots [0, result) hold about half of history's dots, [result, count)
+// the rest; total receives the number of dots.
+std::size_t HalfOfDots(const univArray& history, std::size_t& total)
+{
+    total = 0;
+    for (std::size_t s = 0; s < history.GetCount(); ++s)
+        total += static_cast<std::size_t>(std::max(history[s].GetSystemNumber(), 0));
+    std::size_t dots = 0, s = 0;
+    while (s < history.GetCount() && dots < total / 2)
+        dots += static_cast<std::size_t>(std::max(history[s++].GetSystemNumber(), 0));
+    return s;
+}
 
 // What DrawEllipse(0, 0, 2r, 2r) with a 1-pixel pen paints without
 // anti-aliasing, as runs of outline and fill pixels, row by row. Made by
@@ -270,8 +338,34 @@ void PixelCanvas::FillWhite()
 void PixelCanvas::DrawTrails(const PlaneMapping& m, const univArray& history,
                              const ViewOrigin& origin)
 {
-    TrailDots dots(base, stride, w, h);
-    m.ForEachDot(history, origin, dots);
+    std::size_t dots = 0;
+    const std::size_t half = HalfOfDots(history, dots);
+    pairworker::Lease lease(dots >= kDotsWorthSharing);
+    if (!lease.Held())
+    {
+        TrailDots direct(base, stride, w, h);
+        m.ForEachDot(history, origin, direct);
+        return;
+    }
+    // Reading the snapshots costs as much as writing the dots, so each thread
+    // takes half of the snapshots rather than half of the rows.
+    layer.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kEmpty);
+    pairworker::RunBoth(
+        [&] {
+            TrailDots direct(base, stride, w, h);
+            m.ForEachDot(history, origin, direct, 0, half);
+        },
+        [&] {
+            LayerDots later(layer.data(), w, h);
+            m.ForEachDot(history, origin, later, half);
+        });
+    for (int y = 0; y < h; ++y)
+    {
+        const std::uint32_t* from = layer.data() + std::ptrdiff_t{y} * w;
+        for (int x = 0; x < w; ++x)
+            if (from[x] != kEmpty)
+                std::memcpy(PixelAt(base, stride, x, y), &from[x], kBytesPerPixel);
+    }
 }
 
 bool PixelCanvas::StampDisc(int x, int y, int r, const systeme& b)

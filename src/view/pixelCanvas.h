@@ -1,6 +1,7 @@
 #ifndef PELASTRUM_PIXELCANVAS_H
 #define PELASTRUM_PIXELCANVAS_H
 
+#include <cstdint>
 #include <vector>
 
 #include "planeMapping.h"
@@ -33,7 +34,9 @@ public:
     /// The trail dots of every snapshot in history, oldest first, each placed
     /// by m around the snapshot's own origin (PlaneMapping::ForEachDot): a 5 x 5 box without
     /// its corners in the body's colour, as DrawEllipse(x, y, 4, 4) with a pen
-    /// and brush of that colour draws it. m must map this canvas's area.
+    /// and brush of that colour draws it. m must map this canvas's area. A
+    /// long history's later half is drawn on the helper thread (pairworker)
+    /// when it is free, into a layer laid over the rest: the same pixels.
     void DrawTrails(const PlaneMapping& m, const univArray& history, const ViewOrigin& origin);
 
     /// A body of b's colour with a 1-pixel black outline, radius r px (3 to
@@ -56,6 +59,7 @@ private:
     int stride;                                   // bytes from one row to the next
     int w, h;                                     // px
     std::vector<unsigned char> fillRow, blackRow; // one disc's width of pixels
+    std::vector<std::uint32_t> layer;             // the later trail dots, w x h
 };
 
 #endif // PELASTRUM_PIXELCANVAS_H

@@ -4,6 +4,7 @@
 // Plain arithmetic on model values only: no toolkit GUI header may be
 // included here (the library is compiled without the GUI).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -132,11 +133,15 @@ public:
     /// order within a snapshot, and calls sink.Dot(x, y, index, body) for each
     /// dot whose box touches the area, (x, y) being its top-left corner, px.
     /// Each snapshot is placed around its own origin (its own centre of mass
-    /// when origin is one); snapshots without one are passed over.
+    /// when origin is one); snapshots without one are passed over. Only the
+    /// snapshots from first up to (not including) last are walked; last is
+    /// cut to the history's count.
     template <class Sink>
-    void ForEachDot(const univArray& history, const ViewOrigin& origin, Sink& sink) const
+    void ForEachDot(const univArray& history, const ViewOrigin& origin, Sink& sink,
+                    std::size_t first = 0, std::size_t last = static_cast<std::size_t>(-1)) const
     {
-        for (std::size_t s = 0; s < history.GetCount(); ++s)
+        last = std::min(last, history.GetCount());
+        for (std::size_t s = first; s < last; ++s)
         {
             const univers& snapshot = history[s];
             Origin o;

@@ -22,6 +22,7 @@
 
 #include "framePainter.h"
 #include "gui/framePaintSupport.h"
+#include "pairWorker.h"
 #include "startingUniverse.h"
 #include "support/planeMappingCases.h"
 #include "univArray.h"
@@ -220,7 +221,9 @@ TEST(ViewPaint, TrailsLieUnderTheBodiesAndCanBeSwitchedOff)
 // The stamped dots must be exactly what DrawEllipse(px - 2, -py - 2, 4, 4)
 // with a 1-pixel pen and a brush of the body's colour draws without
 // anti-aliasing, around each snapshot's origin, in order, and clipped at
-// every edge of the area.
+// every edge of the area. The history holds enough dots for the painter to
+// split them between two threads, which must not change a pixel: later dots
+// of either half still cover earlier ones of different colours.
 TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
 {
     std::mt19937 rng(7);
@@ -229,7 +232,7 @@ TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
     std::uniform_int_distribution<int> channel(0, 255);
 
     univArray history;
-    for (int s = 0; s < 40; ++s)
+    for (int s = 0; s < 400; ++s)
     {
         univers u;
         // The origin body moves a little from snapshot to snapshot, with
@@ -253,6 +256,9 @@ TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
     ViewSettings settings = NoInfo();
     settings.zoom = 1.0f; // world metres are pixels
     const wxImage stamped = Render(nullptr, history, settings);
+    pairworker::AllowSharing(false);
+    const wxImage stampedOnOneCore = Render(nullptr, history, settings);
+    pairworker::AllowSharing(true);
 
     wxBitmap bmp(kW, kH, 24);
     {
@@ -279,7 +285,8 @@ TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
     }
     const wxImage drawn = bmp.ConvertToImage();
     EXPECT_EQ(DifferingPixels(stamped, drawn), 0);
-    EXPECT_GT(MarkedOutsideReadout(stamped), 30000); // the dots are really there
+    EXPECT_EQ(DifferingPixels(stampedOnOneCore, drawn), 0);
+    EXPECT_GT(MarkedOutsideReadout(stamped), 200000); // the dots are really there
     int onEdges = 0;
     for (int x = 0; x < kW; ++x)
         onEdges += (At(stamped, x, 0) != kWhite) + (At(stamped, x, kH - 1) != kWhite);
