@@ -201,6 +201,35 @@ TEST(UniverseEnergy, MasslessBodiesStayOutOfThePotential)
     EXPECT_FALSE(e.massivePair);
 }
 
+// Every third body of the cloud is massless, so rows of every length and
+// remainder after the four running sums meet massless partners in every one
+// of them; a massless body also sits on a massive one. Against the plain
+// pair sum in long double, and against the bits this order of sums gives on
+// every machine.
+TEST(UniverseEnergy, PotentialIsThePairSum)
+{
+    univers cloud = testsupport::LcgCloud(301, 11, 1e9f, 1e22f);
+    const systeme first = cloud.GetSystem(0);
+    cloud.AddSystem(systeme(first.GetX(), first.GetY(), 0, 0, 0, 1));
+    const systemeTab& bodies = cloud.GetBodies();
+    long double reference = 0.0L;
+    for (int i = 0; i < cloud.GetSystemNumber(); ++i)
+        for (int j = i + 1; j < cloud.GetSystemNumber(); ++j)
+        {
+            const systeme a = cloud.GetSystem(i), b = cloud.GetSystem(j);
+            if (a.GetMass() == 0.0f || b.GetMass() == 0.0f)
+                continue;
+            const long double dx = static_cast<long double>(b.GetX()) - a.GetX();
+            const long double dy = static_cast<long double>(b.GetY()) - a.GetY();
+            reference -= static_cast<long double>(kG) * a.GetMass() * b.GetMass() /
+                         std::sqrt(dx * dx + dy * dy);
+        }
+    const UniverseEnergy e = MeasureEnergy(bodies);
+    EXPECT_NEAR(e.potential, static_cast<double>(reference), std::fabs(e.potential) * 1e-13);
+    EXPECT_EQ(testsupport::Bits(e.potential), 0xC654AB76B1198F8Full)
+        << std::hexfloat << e.potential;
+}
+
 TEST(UniverseEnergy, SameBitsOnOneCoreOrTwo)
 {
     const univers cloud = testsupport::LcgCloud(301, 7, 1e9f, 1e22f);
