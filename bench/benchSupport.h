@@ -19,6 +19,14 @@
 
 namespace benchsupport
 {
+/// Reports b as the median, mean and spread of five repetitions timed by the
+/// wall clock (a step shares its work with a second thread), in ms: the
+/// figures the README quotes. For Benchmark::Apply.
+inline void FiveRuns(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+}
+
 /// n bodies on circles around body 0 at the centre, within a 600 x 450 view
 /// at the default zoom, at step k of their orbits: every trail dot lands in
 /// the frame, the expensive case for painting.

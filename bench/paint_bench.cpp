@@ -61,10 +61,7 @@ BENCHMARK(BM_PaintFrame)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(3000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+    ->Apply(benchsupport::FiveRuns);
 
 // The same frame with the trails drawn on one core: the figure for a
 // machine without a second one, or while a launch preview holds it.
@@ -74,13 +71,7 @@ void BM_PaintFrameOneCore(benchmark::State& state)
     PaintFrames(state);
     pairworker::AllowSharing(true);
 }
-BENCHMARK(BM_PaintFrameOneCore)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+BENCHMARK(BM_PaintFrameOneCore)->Arg(1000)->Arg(3000)->Apply(benchsupport::FiveRuns);
 
 void BM_Record(benchmark::State& state)
 {

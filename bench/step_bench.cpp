@@ -83,10 +83,7 @@ const bool stepsRegistered = [] {
                                      BM_Step, kind)
             ->Arg(1000)
             ->Arg(3000)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->UseRealTime();
+            ->Apply(benchsupport::FiveRuns);
     return true;
 }();
 
@@ -116,7 +113,8 @@ void BM_ExactKernel(benchmark::State& state)
 void StepSizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(6)->Arg(100)->Arg(1000)->Arg(2000)->Arg(3000);
-    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+    benchsupport::FiveRuns(b);
+    b->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_UpdateTime)->Apply(StepSizes);

@@ -74,7 +74,7 @@ void BM_ExactKernel(benchmark::State& state)
 void TickSizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(6)->Arg(100)->Arg(1000)->Arg(2000)->Arg(3000);
-    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+    benchsupport::FiveRuns(b);
 }
 
 BENCHMARK(BM_Tick)->Apply(TickSizes);
