@@ -310,18 +310,20 @@ private:
     wxBoxSizer* sizerTop = nullptr; // owned by the frame through SetSizer
     view2DWindow* view2D = nullptr; // child window
     bool m_running = false;
-    long m_interval = pelastrum::kClockPeriodMs;   // ms between ticks
-    float deltat = pelastrum::kDefaultTimeStep;    // simulated s per tick
-    FileDialogRunner runFileDialog;                // Open and Save ask for their file through this
-    bool addedBefore = false;                      // an Add Object dialog has added a body
-    float lastAddMass = 0.0f;                      // kg, of the last body added by Add Object
-    float lastAddRadius = 0.0f;                    // m, of the last body added by Add Object
-    std::unique_ptr<RecentFiles> recentFiles;      // Open Recent and its configuration file
-    std::vector<ExampleFile> examples;             // Open Example's entries, in order
-    std::unique_ptr<AfterFirstPaint> listLater;    // fills Open Example and Open Recent
-    std::unique_ptr<GifRecorder> animation;        // the animation being recorded; null when none
+    long m_interval = pelastrum::kClockPeriodMs; // ms between ticks
+    float deltat = pelastrum::kDefaultTimeStep;  // simulated s per tick
+    FileDialogRunner runFileDialog;              // Open and Save ask for their file through this
+    bool addedBefore = false;                    // an Add Object dialog has added a body
+    float lastAddMass = 0.0f;                    // kg, of the last body added by Add Object
+    float lastAddRadius = 0.0f;                  // m, of the last body added by Add Object
+    std::unique_ptr<RecentFiles> recentFiles;    // Open Recent and its configuration file
+    std::vector<ExampleFile> examples;           // Open Example's entries, in order
+    std::unique_ptr<AfterFirstPaint> listLater;  // fills Open Example and Open Recent
+
+    // Record Animation.
+    std::unique_ptr<GifRecorder> animation;        // being recorded; null when none
     wxString animationPath;                        // where the animation goes when finished
-    int animationFrameLimit = kMaxAnimationFrames; // frames a recording stops at
+    int animationFrameLimit = kMaxAnimationFrames; // a recording stops at this many frames
 
     wxDECLARE_EVENT_TABLE();
 };
