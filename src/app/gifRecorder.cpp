@@ -165,11 +165,11 @@ bool GifRecorder::AddFrame(const wxImage& frame)
         s[2] += rgb[3 * i + 2];
         ++s[3];
     }
-    for (int c = 0; c < kColours; ++c)
+    for (std::size_t c = 0; c < sums.size(); ++c)
     {
-        const std::array<unsigned long, 4>& s = sums[static_cast<std::size_t>(c)];
-        for (int k = 0; k < 3; ++k)
-            palette[static_cast<std::size_t>(3 * c + k)] =
+        const std::array<unsigned long, 4>& s = sums[c];
+        for (std::size_t k = 0; k < 3; ++k)
+            palette[3 * c + k] =
                 s[3] == 0 ? 0 : static_cast<unsigned char>((s[k] + s[3] / 2) / s[3]);
     }
     for (std::size_t i = 0; i < count; ++i)

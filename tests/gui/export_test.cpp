@@ -30,6 +30,7 @@
 
 #include "framePainter.h"
 #include "gifRecorder.h"
+#include "menuTable.h"
 #include "support/fileSupport.h"
 
 namespace
@@ -203,6 +204,23 @@ protected:
     }
 };
 
+TEST(ExportMenu, FileListsExportPictureAndRecordAnimationAfterSave)
+{
+    const std::vector<MenuItemSpec>& file = MenuTable().front().items;
+    const auto save = std::find_if(file.begin(), file.end(),
+                                   [](const MenuItemSpec& item) { return item.id == ID_SAVE; });
+    ASSERT_LT(save + 3, file.end());
+    EXPECT_EQ(save[1].id, wxID_SEPARATOR);
+    EXPECT_EQ(save[2].id, ID_EXPORT_PICTURE);
+    EXPECT_STREQ(save[2].label, "&Export Picture...\tCtrl+E");
+    EXPECT_STREQ(save[2].help, "Save the view as a PNG picture");
+    EXPECT_EQ(save[3].id, ID_RECORD_ANIMATION);
+    EXPECT_STREQ(save[3].label, "Record &Animation...");
+    EXPECT_STREQ(save[3].help, "Record the view as an animated GIF");
+    EXPECT_EQ(ID_EXPORT_PICTURE, 6700);
+    EXPECT_EQ(ID_RECORD_ANIMATION, 6701);
+}
+
 TEST_F(ExportTest, PictureHasTheViewsPixelsAndSaysTimeAndOrigin)
 {
     for (int i = 0; i < 3; ++i)
@@ -274,6 +292,8 @@ TEST_F(ExportTest, FiveStepsRecordFiveFramesStreamedUntilStop)
     Choose(ID_RECORD_ANIMATION, Path("orbit"));
     ASSERT_TRUE(frame->IsRecordingAnimation());
     EXPECT_EQ(RecordLabel(), "Stop Recording &Animation");
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(ID_RECORD_ANIMATION)->GetHelp(),
+              "Stop recording and save the animated GIF");
     EXPECT_EQ(Status(), "Recording: 0 frames");
     EXPECT_FALSE(frame->IsRunning()) << "recording starts nothing";
 
