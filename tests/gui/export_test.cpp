@@ -136,6 +136,50 @@ int LargestDifference(const unsigned char* a, const unsigned char* b, std::size_
 }
 } // namespace
 
+namespace
+{
+// A frame of random pixels: it compresses to about its own size, so that a
+// few of them fill the writer's buffer.
+wxImage Noise(const wxSize& size, unsigned seed)
+{
+    wxImage image(size, false);
+    unsigned char* p = image.GetData();
+    unsigned state = seed;
+    for (int i = 0; i < size.x * size.y * 3; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        p[i] = static_cast<unsigned char>(state >> 24);
+    }
+    return image;
+}
+
+// Lowers the largest file this process may write for the life of the
+// object; a write past it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+};
+} // namespace
+
 /// Export Picture and Record Animation with paths chosen in their dialogs.
 class ExportTest : public FileShellTest
 {
@@ -374,6 +418,32 @@ TEST_F(ExportTest, StoppingWithoutFramesLeavesAnExistingFileAlone)
     EXPECT_EQ(testsupport::ReadBytes(folder / "old.gif"), "keep me");
 }
 
+// A write fails while recording (the disk is full): the recording ends at
+// that step, once the step is over a message says why, and nothing is left
+// of the animation. The thousand particles of
+// ring-1000.plm change much of each frame, so that the writer's buffer
+// fills after a few steps.
+TEST_F(ExportTest, WriteFailureWhileRecordingEndsItAndSaysWhy)
+{
+    ASSERT_TRUE(frame->OpenUniverseFile(PELASTRUM_EXAMPLES_DIR "/ring-1000.plm"));
+    Choose(ID_RECORD_ANIMATION, Path("ring.gif"));
+    ASSERT_TRUE(frame->IsRecordingAnimation());
+    {
+        const FileSizeLimit limit(1);
+        for (int i = 0; i < 100 && frame->IsRecordingAnimation(); ++i)
+            Command(ID_TIME_STEP);
+    }
+    ASSERT_FALSE(frame->IsRecordingAnimation());
+    EXPECT_EQ(RecordLabel(), "Record &Animation...");
+    Command(ID_TIME_START);
+    wxTEST_DIALOG(
+        guitest::PumpFor(100),
+        ExpectMessage("Cannot save the animation to " + Path("ring.gif") + "\nFile too large",
+                      wxID_OK, ExpectMessage::Match::Whole, "Record Animation"));
+    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(folder.Names().empty());
+}
+
 // The temporary file vanishes under the recording (another program cleaned
 // the folder): stopping cannot put the animation in place, says why, and
 // the earlier file under the name stays whole.
@@ -397,50 +467,6 @@ TEST_F(ExportTest, RecordingThatCannotBeSavedSaysWhyAndKeepsTheEarlierFile)
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"orbit.gif"}));
     EXPECT_EQ(testsupport::ReadBytes(folder / "orbit.gif"), "keep me");
 }
-
-namespace
-{
-// A frame of random pixels: it compresses to about its own size, so that a
-// few of them fill the writer's buffer.
-wxImage Noise(const wxSize& size, unsigned seed)
-{
-    wxImage image(size, false);
-    unsigned char* p = image.GetData();
-    unsigned state = seed;
-    for (int i = 0; i < size.x * size.y * 3; ++i)
-    {
-        state = state * 1664525u + 1013904223u;
-        p[i] = static_cast<unsigned char>(state >> 24);
-    }
-    return image;
-}
-
-// Lowers the largest file this process may write for the life of the
-// object; a write past it fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = nullptr;
-};
-} // namespace
 
 // A write that fails while frames come in ends the recording at once: the
 // frame is refused with the system's reason, the temporary file is gone,
