@@ -171,8 +171,8 @@ public:
     static constexpr int kMaxAnimationFrames = 2000;
     /// True while Record Animation records.
     bool IsRecordingAnimation() const { return animation != nullptr; }
-    /// Replaces kMaxAnimationFrames for the recordings started from now on
-    /// (tests stop after a few frames).
+    /// Replaces kMaxAnimationFrames, also for a recording under way (tests
+    /// stop after a few frames).
     void SetAnimationFrameLimit(int frames) { animationFrameLimit = frames; }
 
 private:

@@ -319,15 +319,39 @@ TEST_F(ExportTest, PictureAsksBeforeReplacingTheFileItNamedItself)
     EXPECT_TRUE(LoadPng(Path("view.png")).ok);
 }
 
-TEST_F(ExportTest, FailedExportSaysWhyAsSaveDoes)
+// A folder that is a regular file stops even root: both commands say why as
+// Save does, and nothing is written or started.
+TEST_F(ExportTest, CommandsThatCannotCreateTheirFileSayWhyAsSaveDoes)
 {
-    // A folder that is a regular file stops even root.
     testsupport::WriteBytes(folder / "plain", "x");
-    const wxString target = Path("plain") + "/view.png";
-    Choose(ID_EXPORT_PICTURE, target,
-           ExpectMessage("Cannot save the picture to " + target + "\nNot a directory", wxID_OK,
-                         ExpectMessage::Match::Whole, "Export Picture"));
+    struct Case
+    {
+        int command;
+        const char* name;
+        const char* what;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {ID_EXPORT_PICTURE, "view.png", "picture", "Export Picture"},
+        {ID_RECORD_ANIMATION, "orbit.gif", "animation", "Record Animation"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.caption);
+        const wxString target = Path("plain") + "/" + c.name;
+        Choose(c.command, target,
+               ExpectMessage(
+                   wxString::Format("Cannot save the %s to %s\nNot a directory", c.what, target),
+                   wxID_OK, ExpectMessage::Match::Whole, c.caption));
+        EXPECT_FALSE(frame->IsRecordingAnimation());
+        EXPECT_EQ(RecordLabel(), "Record &Animation...");
+        EXPECT_EQ(Status(), "Welcome to Pelastrum!");
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"plain"}));
+    }
+    Command(ID_TIME_STEP); // no recording to add a frame to
     EXPECT_EQ(Status(), "Welcome to Pelastrum!");
+    Choose(ID_RECORD_ANIMATION, wxEmptyString); // cancelled
+    EXPECT_FALSE(frame->IsRecordingAnimation());
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"plain"}));
 }
 
@@ -387,23 +411,6 @@ TEST_F(ExportTest, RecordingFollowsTheRunningClockAndStopsAtTheFrameLimit)
     EXPECT_EQ(Status(), "Animation of 3 frames saved to " + Path("run.gif"));
     EXPECT_EQ(RecordLabel(), "Record &Animation...");
     EXPECT_EQ(wxImage::GetImageCount(Path("run.gif"), wxBITMAP_TYPE_GIF), 3);
-}
-
-TEST_F(ExportTest, RecordingThatCannotStartSaysWhyAsSaveDoes)
-{
-    testsupport::WriteBytes(folder / "plain", "x");
-    const wxString target = Path("plain") + "/orbit.gif";
-    Choose(ID_RECORD_ANIMATION, target,
-           ExpectMessage("Cannot save the animation to " + target + "\nNot a directory", wxID_OK,
-                         ExpectMessage::Match::Whole, "Record Animation"));
-    EXPECT_FALSE(frame->IsRecordingAnimation());
-    EXPECT_EQ(RecordLabel(), "Record &Animation...");
-    Command(ID_TIME_STEP);
-    EXPECT_EQ(Status(), "Welcome to Pelastrum!");
-
-    Choose(ID_RECORD_ANIMATION, wxEmptyString); // cancelled
-    EXPECT_FALSE(frame->IsRecordingAnimation());
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"plain"}));
 }
 
 TEST_F(ExportTest, StoppingWithoutFramesLeavesAnExistingFileAlone)
