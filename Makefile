@@ -51,7 +51,7 @@ bench: build
 	./$(BUILD)/bench/pelastrum_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
 
-.PHONY: package lint format screenshot screenshot-drag integrators-picture
+.PHONY: package lint format screenshot screenshot-drag integrators-picture animation
 
 # The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
 # CPack from the build; its dependencies are computed by dpkg-shlibdeps.
@@ -80,6 +80,16 @@ screenshot-drag: build
 # beside PEFRL, painted by the program's own painter under Xvfb.
 integrators-picture: build
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/tools/pictures/pelastrum-integrator-picture docs/integrators.png
+
+# docs/figure-eight.gif: figure-eight.plm over one period (92 steps of 600 s),
+# recorded by Record Animation on the program's main window under Xvfb, with
+# a configuration folder of its own (the file opened joins no recent list).
+animation: build
+	@config=$$(mktemp -d) && \
+	  XDG_CONFIG_HOME=$$config xvfb-run -a -s "-screen 0 1280x1024x24" \
+	    ./$(BUILD)/tools/pictures/pelastrum-animation-picture examples/figure-eight.plm \
+	    docs/figure-eight.gif 92 2; \
+	  status=$$?; rm -rf "$$config"; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

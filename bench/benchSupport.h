@@ -120,6 +120,9 @@ public:
         for (const Run& r : runs)
         {
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            // Only benchmarks with an argument N take part in the table.
+            if (r.run_name.args.empty())
+                continue;
             if ((r.run_type == Run::RT_Iteration && r.iterations > 0) || median)
             {
                 const long n = std::stol(r.run_name.args);

@@ -11,8 +11,9 @@ profile=${1:-all}
 
 # Compiler, build tools, the toolkit and the vector maths library of the
 # gravity step: enough to configure the program alone (no tests, no
-# benchmarks) and build it.
-run_packages=(g++ make cmake libwxgtk3.2-dev libsleef-dev)
+# benchmarks) and build it. libpng and giflib write Export Picture's PNG and
+# Record Animation's GIF.
+run_packages=(g++ make cmake libwxgtk3.2-dev libsleef-dev libpng-dev libgif-dev)
 
 # Everything else, on top of run_packages.
 all_packages=(pkg-config

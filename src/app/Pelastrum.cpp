@@ -149,6 +149,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     UpdateEditMenu();
 
     SetUpDesktop();
+    SetUpExport();
 }
 
 MyFrame::~MyFrame()
@@ -385,15 +386,22 @@ void MyFrame::Tick()
     view2D->Record();
     SetStatusText(EnergyDriftText(energyBaseline, view2D->GetEnergies().back()), 2);
     RepaintView();
+    AddAnimationFrame();
 }
 
+// An animation being recorded is saved with the frames it has before the
+// program ends.
 void MyFrame::OnQuit(wxCommandEvent& /*event*/)
 {
+    if (animation)
+        FinishAnimation();
     std::exit(0);
 }
 
 void MyFrame::OnClose(wxCloseEvent& /*event*/)
 {
+    if (animation)
+        FinishAnimation();
     std::exit(0);
 }
 

@@ -14,6 +14,7 @@
 
 #include "constants.h"
 #include "exampleFiles.h"
+#include "gifRecorder.h"
 #include "integrator.h"
 #include "rangeGuard.h"
 #include "undoStack.h"
@@ -84,6 +85,13 @@ enum
     ID_OPEN_RECENT = 6201,   ///< the Open Recent submenu
     ID_EXAMPLE_FIRST = 6210, ///< the first example in Open Example
     ID_EXAMPLE_LAST = 6299   ///< the last identifier an example may have
+};
+
+/// File, Export Picture and Record Animation, from 6700 on.
+enum
+{
+    ID_EXPORT_PICTURE = 6700,  ///< save the view as a PNG picture
+    ID_RECORD_ANIMATION = 6701 ///< start, or stop and save, an animated GIF of the view
 };
 
 /// path with ".plm" appended unless the file's own name (not its folder)
@@ -159,6 +167,14 @@ public:
     /// user here: the native dialog's path cannot be set without showing it).
     void SetFileDialogRunner(FileDialogRunner runner) { runFileDialog = std::move(runner); }
 
+    /// Frames after which Record Animation stops and saves by itself.
+    static constexpr int kMaxAnimationFrames = 2000;
+    /// True while Record Animation records.
+    bool IsRecordingAnimation() const { return animation != nullptr; }
+    /// Replaces kMaxAnimationFrames, also for a recording under way (tests
+    /// stop after a few frames).
+    void SetAnimationFrameLimit(int frames) { animationFrameLimit = frames; }
+
 private:
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -197,6 +213,29 @@ private:
     void OnOpenExample(wxCommandEvent& event);
     void OnOpenRecent(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
+    // File, Export Picture and Record Animation (PelastrumExport.cpp).
+    void OnExportPicture(wxCommandEvent& event);
+    void OnRecordAnimation(wxCommandEvent& event);
+    /// Binds the two commands above.
+    void SetUpExport();
+    /// Runs a save dialog; gives the chosen path with extension (".png")
+    /// appended when its name lacks it, after asking, under caption, before
+    /// replacing a file that only the appended name hits. Empty when the
+    /// user cancelled or declined.
+    wxString ChooseSavePath(wxFileDialog& dialog, const wxString& extension,
+                            const wxString& caption);
+    /// The view's frame as it paints it, at size (px).
+    wxImage PaintedView(const wxSize& size) const;
+    /// Adds the view's frame to the animation being recorded (after each
+    /// recorded step); stops at the frame limit, or on a write error, which
+    /// is then reported once the tick is over.
+    void AddAnimationFrame();
+    /// Ends the recording: saves it (or, without frames, says nothing was
+    /// saved) and gives the item its Record label back. False when saving
+    /// failed, reported in a message box.
+    bool FinishAnimation();
+    /// Labels File, Record Animation for starting or for stopping.
+    void ShowRecordingItem();
     /// Opens the first of files dropped on the window.
     void OpenDroppedFiles(const wxArrayString& files);
     /// Sets up what the File menu lists, the window's icon and the drop
@@ -280,6 +319,11 @@ private:
     std::unique_ptr<RecentFiles> recentFiles;    // Open Recent and its configuration file
     std::vector<ExampleFile> examples;           // Open Example's entries, in order
     std::unique_ptr<AfterFirstPaint> listLater;  // fills Open Example and Open Recent
+
+    // Record Animation.
+    std::unique_ptr<GifRecorder> animation;        // being recorded; null when none
+    wxString animationPath;                        // where the animation goes when finished
+    int animationFrameLimit = kMaxAnimationFrames; // a recording stops at this many frames
 
     wxDECLARE_EVENT_TABLE();
 };
