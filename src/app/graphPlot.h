@@ -41,6 +41,8 @@ public:
     /// The times of the points, s; every curve has one value per time.
     void SetTimes(std::vector<double> seconds) { times = std::move(seconds); }
     void AddCurve(Curve curve) { curves.push_back(std::move(curve)); }
+    /// The curves, in the order they are drawn (the last on top).
+    const std::vector<Curve>& Curves() const { return curves; }
     /// What the plot says in its middle when no curve has a value to show.
     void SetEmptyNote(const wxString& note) { emptyNote = note; }
 
