@@ -155,7 +155,8 @@ TEST(GraphSeries, DistanceIsFromTheOriginAndAbsentForAMissingBody)
     const Case cases[] = {
         {"body 1 from body 0", 1, ViewOrigin(0), 5e7},
         {"body 0 from body 2", 0, ViewOrigin(2), 3e7},
-        {"body 2 from the centre of mass at (1e7, 7.5e6)", 2, ViewOrigin(0, true), std::hypot(4e7, 7.5e6)},
+        {"body 2 from the centre of mass at (1e7, 7.5e6)", 2, ViewOrigin(0, true),
+         std::hypot(4e7, 7.5e6)},
         {"a body past the last", 3, ViewOrigin(0), NAN},
         {"from an origin past the last", 1, ViewOrigin(5), NAN},
     };
@@ -251,9 +252,21 @@ TEST(GraphAxis, LinearTicksAreRoundAndCoverTheData)
     };
     const Case cases[] = {
         {0.0, 7.3, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 0, {"0", "1", "2", "3", "4", "5", "6", "7", "8"}},
-        {-0.3, 0.25, {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3}, 0, {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3"}},
-        {-5.1e33, -2.2e33, {-5.5e33, -5e33, -4.5e33, -4e33, -3.5e33, -3e33, -2.5e33, -2e33}, 33, {"-5.5", "-5.0", "-4.5", "-4.0", "-3.5", "-3.0", "-2.5", "-2.0"}},
-        {1.5e11, 1.5e11, {1.4e11, 1.45e11, 1.5e11, 1.55e11, 1.6e11}, 11, {"1.40", "1.45", "1.50", "1.55", "1.60"}},
+        {-0.3,
+         0.25,
+         {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3},
+         0,
+         {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3"}},
+        {-5.1e33,
+         -2.2e33,
+         {-5.5e33, -5e33, -4.5e33, -4e33, -3.5e33, -3e33, -2.5e33, -2e33},
+         33,
+         {"-5.5", "-5.0", "-4.5", "-4.0", "-3.5", "-3.0", "-2.5", "-2.0"}},
+        {1.5e11,
+         1.5e11,
+         {1.4e11, 1.45e11, 1.5e11, 1.55e11, 1.6e11},
+         11,
+         {"1.40", "1.45", "1.50", "1.55", "1.60"}},
         {0.0, 0.0, {-1, -0.5, 0, 0.5, 1}, 0, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
         {NAN, 3.0, {0, 0.2, 0.4, 0.6, 0.8, 1}, 0, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
     };
@@ -264,7 +277,8 @@ TEST(GraphAxis, LinearTicksAreRoundAndCoverTheData)
         ASSERT_EQ(a.Ticks().size(), c.ticks.size());
         for (std::size_t k = 0; k < c.ticks.size(); ++k)
         {
-            EXPECT_NEAR(a.Ticks()[k], c.ticks[k], 1e-9 * std::fabs(c.ticks.back() - c.ticks.front()));
+            EXPECT_NEAR(a.Ticks()[k], c.ticks[k],
+                        1e-9 * std::fabs(c.ticks.back() - c.ticks.front()));
             EXPECT_EQ(a.Label(a.Ticks()[k]).utf8_string(), c.labels[k]);
         }
         EXPECT_EQ(a.Exponent(), c.exponent);
@@ -325,8 +339,8 @@ TEST(GraphAxis, TimeReadsInSecondsDaysOrYearsBySpan)
         double span;
         const char* unit;
     };
-    const Case cases[] = {{0.0, "s"},           {150000.0, "s"},        {172799.0, "s"},
-                          {172800.0, "d"},      {6.3e7, "d"},           {2 * 365.25 * 86400.0, "yr"},
+    const Case cases[] = {{0.0, "s"},      {150000.0, "s"}, {172799.0, "s"},
+                          {172800.0, "d"}, {6.3e7, "d"},    {2 * 365.25 * 86400.0, "yr"},
                           {-3e8, "yr"}};
     for (const Case& c : cases)
         EXPECT_STREQ(GraphAxis::TimeUnit(c.span).name, c.unit) << c.span;

@@ -223,8 +223,8 @@ void MyFrame::FollowGraphs()
 void MyFrame::OnGraphs(wxCommandEvent& /*event*/)
 {
     if (!graphs)
-        graphs = new graphsWindow(
-            this, {view2D, m_universe.get(), [this] { return energyBaseline; }});
+        graphs =
+            new graphsWindow(this, {view2D, m_universe.get(), [this] { return energyBaseline; }});
     graphs->Show();
     graphs->Raise();
 }
@@ -360,7 +360,7 @@ void MyFrame::UniverseEdited()
     integrator.Invalidate();
     energyBaseline = MeasureEnergy(m_universe->GetBodies());
     SetStatusText(wxString(), 2); // until the next step measures a drift
-    FollowGraphs();                // the drift is measured from the new E0
+    FollowGraphs();               // the drift is measured from the new E0
 }
 
 void MyFrame::MergeTouchingBodies()

@@ -24,10 +24,9 @@ double NiceStep(double rough)
 
 wxString GraphAxis::PowerOfTen(int exponent)
 {
-    static const char* const kDigits[] = {"\xE2\x81\xB0", "\xC2\xB9",     "\xC2\xB2",
-                                          "\xC2\xB3",     "\xE2\x81\xB4", "\xE2\x81\xB5",
-                                          "\xE2\x81\xB6", "\xE2\x81\xB7", "\xE2\x81\xB8",
-                                          "\xE2\x81\xB9"};
+    static const char* const kDigits[] = {
+        "\xE2\x81\xB0", "\xC2\xB9",     "\xC2\xB2",     "\xC2\xB3",     "\xE2\x81\xB4",
+        "\xE2\x81\xB5", "\xE2\x81\xB6", "\xE2\x81\xB7", "\xE2\x81\xB8", "\xE2\x81\xB9"};
     std::string s = "10";
     if (exponent < 0)
         s += "\xE2\x81\xBB"; // superscript minus

@@ -45,8 +45,8 @@ public:
     static wxString PowerOfTen(int exponent);
 
     bool IsLog() const { return log; }
-    double Low() const { return lo; }   ///< the value at the start of the axis
-    double High() const { return hi; }  ///< the value at its end
+    double Low() const { return lo; }  ///< the value at the start of the axis
+    double High() const { return hi; } ///< the value at its end
     /// Where v lies along the axis: 0 at Low, 1 at High, beyond for values
     /// outside; NaN for NaN, and for v <= 0 on a log axis.
     double Fraction(double v) const;

@@ -105,7 +105,9 @@ void GraphPlot::Paint(wxDC& dc, const wxRect& area) const
     // Pixel coordinates of a time (s) and of a value; NaN where none.
     auto px = [&](double t) { return plot.x + xAxis.Fraction(t / timeUnit.size) * plot.width; };
     // of a value as the axis shows it (negated for a log scale of negatives)
-    auto yOfShown = [&](double s) { return plot.GetBottom() + 1 - yAxis.Fraction(s) * plot.height; };
+    auto yOfShown = [&](double s) {
+        return plot.GetBottom() + 1 - yAxis.Fraction(s) * plot.height;
+    };
     auto py = [&](double v) { return yOfShown(sign == 0 ? v : sign * v); };
 
     wxFont font(wxFontInfo(8).Family(wxFONTFAMILY_SWISS));

@@ -112,8 +112,9 @@ bool GraphSeries::Follow(const univArray& history, const std::deque<UniverseEner
         {
             Point& p = points[i];
             if (newBaseline)
-                p.drift = HasEnergyDrift(ref.baseline, p.energy) ? EnergyDrift(ref.baseline, p.energy)
-                                                                 : kNaN;
+                p.drift = HasEnergyDrift(ref.baseline, p.energy)
+                              ? EnergyDrift(ref.baseline, p.energy)
+                              : kNaN;
             if (newDistance)
                 p.distance = Distance(history[i]);
         }

@@ -31,11 +31,11 @@ public:
     /// The values of one snapshot.
     struct Point
     {
-        double time = 0.0;      ///< simulated time, s
-        int bodies = 0;         ///< number of bodies of the snapshot
-        UniverseEnergy energy;  ///< as recorded beside the snapshot, J
-        double drift = 0.0;     ///< (E - E0) / |E0|, or NaN
-        double distance = 0.0;  ///< chosen body from the origin, m, or NaN
+        double time = 0.0;     ///< simulated time, s
+        int bodies = 0;        ///< number of bodies of the snapshot
+        UniverseEnergy energy; ///< as recorded beside the snapshot, J
+        double drift = 0.0;    ///< (E - E0) / |E0|, or NaN
+        double distance = 0.0; ///< chosen body from the origin, m, or NaN
     };
 
     /// What the drift and the distances are measured against.
@@ -74,8 +74,8 @@ private:
     bool Trim(const univArray& history, const std::deque<UniverseEnergy>& energies);
 
     std::deque<Point> points;
-    Reference ref;               // what the points are measured against
-    std::size_t lastWorked = 0;  // points worked out by the last Follow
+    Reference ref;              // what the points are measured against
+    std::size_t lastWorked = 0; // points worked out by the last Follow
 };
 
 #endif // PELASTRUM_GRAPHSERIES_H

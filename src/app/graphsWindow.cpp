@@ -52,9 +52,11 @@ graphsWindow::graphsWindow(wxWindow* parent, Source from)
 
     chooser->Bind(wxEVT_SPINCTRL, &graphsWindow::OnBodyChosen, this);
     // Ctrl+W and Escape close the window, as they close a tool window.
-    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'W', wxID_CLOSE}, {wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE}};
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'W', wxID_CLOSE},
+                                 {wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE}};
     SetAcceleratorTable(wxAcceleratorTable(2, keys));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
 
     if (parent)
     {

@@ -34,8 +34,8 @@ public:
     /// outlive the window (the main window's view, universe and baseline).
     struct Source
     {
-        const view2DWindow* view = nullptr; ///< history, energies and origin
-        const univers* universe = nullptr;  ///< the bodies the chooser counts
+        const view2DWindow* view = nullptr;       ///< history, energies and origin
+        const univers* universe = nullptr;        ///< the bodies the chooser counts
         std::function<UniverseEnergy()> baseline; ///< E0 of the drift, J
     };
 
@@ -73,9 +73,9 @@ private:
 
     Source source;
     GraphSeries series;
-    GraphSeries::Reference reference; // E0, body and origin the series uses
-    wxWindow* canvas = nullptr;       // the plots; child window
-    wxSpinCtrl* chooser = nullptr;    // the body of the distance plot; child window
+    GraphSeries::Reference reference;   // E0, body and origin the series uses
+    wxWindow* canvas = nullptr;         // the plots; child window
+    wxSpinCtrl* chooser = nullptr;      // the body of the distance plot; child window
     wxStaticText* originText = nullptr; // "from Object 0"; child window
 };
 

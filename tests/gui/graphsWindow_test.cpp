@@ -7,8 +7,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/spinctrl.h>
-#include <wx/statusbr.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -66,10 +66,7 @@ protected:
             ASSERT_EQ(g.GetSeries()[i].time, double(history[i].GetAbsoluteTime())) << i;
     }
 
-    std::string DriftField() const
-    {
-        return frame->GetStatusBar()->GetStatusText(2).utf8_string();
-    }
+    std::string DriftField() const { return frame->GetStatusBar()->GetStatusText(2).utf8_string(); }
 
     /// Chooses body in the window's chooser as a user's spin does.
     static void Choose(graphsWindow* g, int body)
