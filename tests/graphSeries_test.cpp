@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -56,7 +55,7 @@ struct History
 
 bool SameBits(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return testsupport::Bits(a) == testsupport::Bits(b);
 }
 
 // Earth and Moon on a circular orbit about their centre of mass: separation

@@ -194,14 +194,14 @@ void GraphPlot::Paint(wxDC& dc, const wxRect& area) const
             widest = std::max(widest, tw);
         }
         const double rowH = th + 2;
-        const double boxW = widest + 34, boxH = rowH * curves.size() + 6;
+        const double boxW = widest + 34, boxH = rowH * static_cast<double>(curves.size()) + 6;
         const double bx = plot.GetRight() - boxW - 6, by = plot.y + 6;
         gc->SetPen(wxPen(kFrame, 1));
         gc->SetBrush(wxBrush(wxColour(255, 255, 255, 220)));
         gc->DrawRectangle(bx + 0.5, by + 0.5, boxW, boxH);
         for (std::size_t k = 0; k < curves.size(); ++k)
         {
-            const double y = by + 3 + rowH * k + rowH / 2;
+            const double y = by + 3 + rowH * static_cast<double>(k) + rowH / 2;
             gc->SetPen(wxPen(curves[k].colour, 2));
             gc->StrokeLine(bx + 6, y, bx + 24, y);
             gc->DrawText(curves[k].name, bx + 28, y - th / 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -14,7 +15,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // numbers its snapshot was recorded with.
 bool SameBits(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 bool SameEnergy(const UniverseEnergy& a, const UniverseEnergy& b)
