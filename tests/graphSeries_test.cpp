@@ -268,6 +268,11 @@ TEST(GraphAxis, LinearTicksAreRoundAndCoverTheData)
          {"1.40", "1.45", "1.50", "1.55", "1.60"}},
         {0.0, 0.0, {-1, -0.5, 0, 0.5, 1}, 0, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
         {NAN, 3.0, {0, 0.2, 0.4, 0.6, 0.8, 1}, 0, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+        {2.0,
+         2.0 + 1e-15,
+         {1.9, 1.95, 2.0, 2.05, 2.1},
+         0,
+         {"1.90", "1.95", "2.00", "2.05", "2.10"}},
     };
     for (const Case& c : cases)
     {
@@ -289,6 +294,8 @@ TEST(GraphAxis, LinearTicksAreRoundAndCoverTheData)
             EXPECT_LE(a.Fraction(c.hi), 1.0);
         }
     }
+    // Beyond the range of the doubles: 0 to 1 rather than no axis.
+    EXPECT_EQ(GraphAxis::Linear(-1.7e308, 1.7e308).Ticks().size(), 6u);
     // Times are never scaled (100,020,000 s reads as it is), and the time
     // axis runs from the first point to the last, its ticks inside.
     EXPECT_EQ(GraphAxis::Linear(1.0001e8, 1.0004e8, false).Exponent(), 0);

@@ -42,31 +42,37 @@ namespace
 GraphAxis GraphAxis::Linear(double low, double high, bool scaled, bool tight)
 {
     GraphAxis a;
-    if (!std::isfinite(low) || !std::isfinite(high))
+    if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(high - low))
         low = 0.0, high = 1.0;
     if (low > high)
         std::swap(low, high);
-    if (high == low)
+    if (!(high - low > 1e-12 * std::max(std::fabs(low), std::fabs(high))))
     {
-        // One value: a band of 10% of it around it, or -1 to 1 around 0.
+        // One value (or values that differ only in their last digits): a
+        // band of 10% of it around it, or -1 to 1 around 0.
         const double half = low == 0.0 ? 1.0 : 0.05 * std::fabs(low);
         low -= half;
         high += half;
     }
+    // Ticks at whole multiples k of the step; a quotient a rounding away
+    // from a whole number counts as that number.
     const double step = NiceStep((high - low) / kIntervals);
-    const double first = tight ? std::ceil(low / step) * step : std::floor(low / step) * step;
-    const long count = std::lround(
-        std::floor(((tight ? high : std::ceil(high / step) * step) - first) / step + 1e-9));
-    for (long k = 0; k <= count; ++k)
+    constexpr double kSlack = 1e-9;
+    const double first = tight ? std::ceil(low / step - kSlack) : std::floor(low / step + kSlack);
+    const double last = tight ? std::floor(high / step + kSlack) : std::ceil(high / step - kSlack);
+    for (double k = first; k <= last && a.ticks.size() < 100; k += 1.0)
     {
-        const double v = first + static_cast<double>(k) * step;
+        const double v = k * step;
         a.ticks.push_back(std::fabs(v) < 1e-9 * step ? 0.0 : v); // no "-0"
     }
-    // A loose axis ends on its ticks, with the same sums to the last bit.
+    if (a.ticks.empty() || !std::isfinite(a.ticks.front()) || !std::isfinite(a.ticks.back()))
+        // a range at the ends of the doubles, where steps fail
+        return Linear(0.0, 1.0, scaled, tight);
+    // A loose axis ends on its ticks, to the last bit.
     a.lo = tight ? low : a.ticks.front();
     a.hi = tight ? high : a.ticks.back();
     const double biggest = std::max(std::fabs(a.lo), std::fabs(a.hi));
-    const int e = static_cast<int>(std::floor(std::log10(biggest)));
+    const int e = biggest > 0.0 ? static_cast<int>(std::floor(std::log10(biggest))) : 0;
     a.exponent = scaled && (e >= 4 || e <= -3) ? e : 0;
     const double scaledStep = step / std::pow(10.0, a.exponent);
     a.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(scaledStep) + 1e-9)));
