@@ -51,7 +51,7 @@ bench: build
 	./$(BUILD)/bench/pelastrum_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
 
-.PHONY: package lint format screenshot screenshot-drag integrators-picture animation
+.PHONY: package lint format screenshot screenshot-drag integrators-picture graphs-picture animation
 
 # The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
 # CPack from the build; its dependencies are computed by dpkg-shlibdeps.
@@ -90,6 +90,11 @@ animation: build
 	    ./$(BUILD)/tools/pictures/pelastrum-animation-picture examples/figure-eight.plm \
 	    docs/figure-eight.gif 92 2; \
 	  status=$$?; rm -rf "$$config"; exit $$status
+
+# docs/graphs.png: the Graphs window over 1000 steps of inner-planets.plm at
+# 64 times the opening step, as the program shows it under Xvfb.
+graphs-picture: build
+	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/tools/pictures/pelastrum-graphs-picture examples/inner-planets.plm docs/graphs.png 6
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -106,14 +106,19 @@ inline void SetPairCounter(benchmark::State& state, int n)
 }
 
 /// Console output plus, at the end, a table of numerator / denominator for
-/// each argument N (median when repetitions are aggregated, else the run).
+/// each argument N (median when repetitions are aggregated, else the run),
+/// one table per pair of benchmark families.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    /// (numerator, denominator) pairs of benchmark function names.
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+
     RatioReporter(std::string numerator, std::string denominator)
-        : num(std::move(numerator)), den(std::move(denominator))
+        : pairs{{std::move(numerator), std::move(denominator)}}
     {
     }
+    explicit RatioReporter(Pairs ratios) : pairs(std::move(ratios)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -135,19 +140,24 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto& a = times[num];
-        const auto& b = times[den];
-        std::printf("\n%8s %16s %16s %8s\n", "N", num.c_str(), den.c_str(), "ratio");
-        for (const auto& [n, t] : a)
+        for (const auto& [num, den] : pairs)
         {
-            const auto k = b.find(n);
-            if (k != b.end())
-                std::printf("%8ld %16.3f %16.3f %8.3f\n", n, t, k->second, t / k->second);
+            const auto& a = times[num];
+            const auto& b = times[den];
+            if (a.empty() || b.empty())
+                continue; // a filter left one of them out
+            std::printf("\n%8s %18s %18s %8s\n", "N", num.c_str(), den.c_str(), "ratio");
+            for (const auto& [n, t] : a)
+            {
+                const auto k = b.find(n);
+                if (k != b.end())
+                    std::printf("%8ld %18.3f %18.3f %8.3f\n", n, t, k->second, t / k->second);
+            }
         }
     }
 
 private:
-    std::string num, den;
+    Pairs pairs;
     std::map<std::string, std::map<long, double>> times;
 };
 } // namespace benchsupport

@@ -1,5 +1,6 @@
 // Runner for the benchmarks that draw: starts the toolkit on the display
-// (run under xvfb-run -a) and prints BM_Tick / BM_ExactKernel at the end.
+// (run under xvfb-run -a) and prints BM_Tick / BM_ExactKernel and
+// BM_TickWithGraphs / BM_Tick at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv)
         return 1;
     }
     wxGetApp().CallOnInit();
-    benchsupport::RatioReporter reporter("BM_Tick", "BM_ExactKernel");
+    benchsupport::RatioReporter reporter(benchsupport::RatioReporter::Pairs{
+        {"BM_Tick", "BM_ExactKernel"}, {"BM_TickWithGraphs", "BM_Tick"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     wxTheApp->OnExit();

@@ -4,6 +4,10 @@
 // BM_Tick/N does what the clock does every 150 ms with N bodies and a full
 // history of 1001 snapshots: one guarded step of 150 s, one Record and one
 // paint of a 600 x 450 frame through the window's painting function.
+// BM_TickWithGraphs/N is the same tick with the Graphs window open: its
+// points brought in step with the history (what the tick itself does) and
+// its three plots painted into a 640 x 690 bitmap (what the event loop does
+// once per tick after the window's Refresh).
 // BM_RangeGuard/N is the guard's own share of a tick: the copy of the state
 // before the step and the pass that checks the state after it.
 // BM_ExactKernel/N is the bare per-pair arithmetic of one step on one core,
@@ -17,6 +21,7 @@
 
 #include "benchSupport.h"
 #include "framePainter.h"
+#include "graphsWindow.h"
 #include "rangeGuard.h"
 #include "view2DWindow.h"
 
@@ -24,7 +29,9 @@ namespace
 {
 constexpr int kSnapshots = 1001;
 
-void BM_Tick(benchmark::State& state)
+// A tick of N bodies with a full history, and with the Graphs window open
+// when withGraphs.
+void RunTicks(benchmark::State& state, bool withGraphs)
 {
     const int n = static_cast<int>(state.range(0));
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
@@ -36,10 +43,16 @@ void BM_Tick(benchmark::State& state)
         u = benchsupport::OrbitingBodies(n, k);
         view->Record();
     }
+    const UniverseEnergy baseline = view->GetEnergies().front();
+    graphsWindow* graphs =
+        withGraphs ? new graphsWindow(frame, {view, &u, [&] { return baseline; }}) : nullptr;
     const wxSize size(600, 450);
+    const wxSize graphsSize(640, 690); // the plots' area as the window opens
     wxBitmap bmp(size.x, size.y, 24);
+    wxBitmap graphsBmp(graphsSize.x, graphsSize.y, 24);
     {
         wxMemoryDC dc(bmp);
+        wxMemoryDC graphsDc(graphsBmp);
         RangeGuard guard;
         for (auto _ : state)
         {
@@ -47,9 +60,25 @@ void BM_Tick(benchmark::State& state)
             view->Record();
             PaintFrame(dc, size, &u, view->GetHistory(), view->GetSettings());
             benchmark::DoNotOptimize(dc);
+            if (graphs)
+            {
+                graphs->Follow();
+                graphs->PaintPlots(graphsDc, graphsSize);
+                benchmark::DoNotOptimize(graphsDc);
+            }
         }
     }
-    delete frame; // not inside an event handler: no need to defer
+    delete frame; // and the Graphs window with it; not inside an event handler
+}
+
+void BM_Tick(benchmark::State& state)
+{
+    RunTicks(state, false);
+}
+
+void BM_TickWithGraphs(benchmark::State& state)
+{
+    RunTicks(state, true);
 }
 
 void BM_RangeGuard(benchmark::State& state)
@@ -78,6 +107,13 @@ void TickSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_Tick)->Apply(TickSizes);
+BENCHMARK(BM_TickWithGraphs)
+    ->Arg(6)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 BENCHMARK(BM_ExactKernel)->Apply(TickSizes);
 BENCHMARK(BM_RangeGuard)->Arg(1000)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -58,6 +58,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_UNDO, MyFrame::OnUndo)
     EVT_MENU(ID_REDO, MyFrame::OnRedo)
     EVT_MENU(ID_CENTRE_OF_MASS, MyFrame::OnCentreOfMass)
+    EVT_MENU(ID_GRAPHS, MyFrame::OnGraphs)
     EVT_MENU(view2DWindow::ID_DRAG_LAUNCH, MyFrame::OnDragLaunch)
     EVT_MENU(view2DWindow::ID_WHEEL_ZOOM, MyFrame::OnZoom)
     EVT_MENU(view2DWindow::ID_WHEEL_UNZOOM, MyFrame::OnUnZoom)
@@ -211,6 +212,22 @@ void MyFrame::RepaintView()
     view2D->RefreshHover();
     view2D->Refresh(true);
     view2D->Update();
+    FollowGraphs();
+}
+
+void MyFrame::FollowGraphs()
+{
+    if (graphs)
+        graphs->Follow();
+}
+
+void MyFrame::OnGraphs(wxCommandEvent& /*event*/)
+{
+    if (!graphs)
+        graphs =
+            new graphsWindow(this, {view2D, m_universe.get(), [this] { return energyBaseline; }});
+    graphs->Show();
+    graphs->Raise();
 }
 
 void MyFrame::ShowClockState()
@@ -344,6 +361,7 @@ void MyFrame::UniverseEdited()
     integrator.Invalidate();
     energyBaseline = MeasureEnergy(m_universe->GetBodies());
     SetStatusText(wxString(), 2); // until the next step measures a drift
+    FollowGraphs();               // the drift is measured from the new E0
 }
 
 void MyFrame::MergeTouchingBodies()

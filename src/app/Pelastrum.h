@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "constants.h"
 #include "exampleFiles.h"
 #include "gifRecorder.h"
+#include "graphsWindow.h"
 #include "integrator.h"
 #include "rangeGuard.h"
 #include "undoStack.h"
@@ -67,6 +69,12 @@ enum
     ID_BACK_100,    ///< go back up to one hundred recorded steps
     ID_UNDO,        ///< undo the last change of the universe
     ID_REDO         ///< redo the last undone change
+};
+
+/// View, Graphs: the energy and distance graphs, from 6600 on.
+enum
+{
+    ID_GRAPHS = 6600 ///< open the Graphs window, or raise it when open
 };
 
 /// Commands of the mouse and the centre of mass, from 6300 on; the view's
@@ -147,6 +155,10 @@ public:
     bool IsMerging() const { return mergeTouching; }
     /// The changes of the universe that Edit, Undo and Redo walk through.
     const UndoStack& GetUndoStack() const { return undo; }
+    /// E0 of the energy drift: the energy just after the last change, J.
+    const UniverseEnergy& GetEnergyBaseline() const { return energyBaseline; }
+    /// The Graphs window while it is open, else null (a child window).
+    graphsWindow* GetGraphs() const { return graphs.get(); }
 
     /// Opens path as File, Open does with the file chosen in its dialog: the
     /// clock pauses; the universe is replaced, the status bar shows the path
@@ -197,6 +209,10 @@ private:
     void OnRedo(wxCommandEvent& event);
     void OnMergeTouching(wxCommandEvent& event);
     void OnCentreOfMass(wxCommandEvent& event);
+    /// Opens the Graphs window beside this one, or raises it when open.
+    void OnGraphs(wxCommandEvent& event);
+    /// Brings an open Graphs window in step with the history and the drift's E0.
+    void FollowGraphs();
     // A launch drag was released: the Add Object dialog, filled in with the
     // launch (view2DWindow::GetLaunch) and the mass and radius last added.
     void OnDragLaunch(wxCommandEvent& event);
@@ -319,6 +335,7 @@ private:
     std::unique_ptr<RecentFiles> recentFiles;    // Open Recent and its configuration file
     std::vector<ExampleFile> examples;           // Open Example's entries, in order
     std::unique_ptr<AfterFirstPaint> listLater;  // fills Open Example and Open Recent
+    wxWeakRef<graphsWindow> graphs;              // the Graphs window while open; a child
 
     // Record Animation.
     std::unique_ptr<GifRecorder> animation;        // being recorded; null when none

@@ -40,10 +40,9 @@ wxString FormatLength(double metres)
 
 wxString EnergyDriftText(const UniverseEnergy& baseline, const UniverseEnergy& now)
 {
-    if (!now.massivePair || baseline.total == 0.0)
+    if (!HasEnergyDrift(baseline, now))
         return wxString();
-    return wxString::Format(_("Energy drift: %+.1e"),
-                            (now.total - baseline.total) / std::fabs(baseline.total));
+    return wxString::Format(_("Energy drift: %+.1e"), EnergyDrift(baseline, now));
 }
 
 wxString ClockStatusText(bool running, float step, float zoom)

@@ -113,3 +113,13 @@ UniverseEnergy MeasureEnergy(const systemeTab& bodies)
     state.Load(bodies);
     return MeasureEnergy(state);
 }
+
+bool HasEnergyDrift(const UniverseEnergy& baseline, const UniverseEnergy& now)
+{
+    return now.massivePair && baseline.total != 0.0;
+}
+
+double EnergyDrift(const UniverseEnergy& baseline, const UniverseEnergy& now)
+{
+    return (now.total - baseline.total) / std::fabs(baseline.total);
+}

@@ -24,4 +24,14 @@ UniverseEnergy MeasureEnergy(const systemeTab& bodies);
 /// The same for the double-precision state of an integrator.
 UniverseEnergy MeasureEnergy(const PhaseState& state);
 
+/// Whether now has an energy drift against baseline: now has a pair of
+/// bodies with mass (so that its potential means something) and baseline's
+/// total is not 0 J.
+bool HasEnergyDrift(const UniverseEnergy& baseline, const UniverseEnergy& now);
+
+/// The relative energy drift of now against baseline, (E - E0) / |E0| with
+/// E = now.total and E0 = baseline.total (J); a plain ratio. Meaningful only
+/// where HasEnergyDrift holds.
+double EnergyDrift(const UniverseEnergy& baseline, const UniverseEnergy& now);
+
 #endif // PELASTRUM_UNIVERSEENERGY_H

@@ -1,0 +1,107 @@
+// pelastrum-graphs-picture: the README's picture of the Graphs window. Opens
+// a universe file in the main window as the program does, makes the time
+// step 2^faster times the opening one (Time, Faster), takes 1000 steps
+// (Time, Step), opens View, Graphs and writes what the Graphs window shows
+// into a PNG. Needs a display (run it under xvfb-run).
+// Usage: pelastrum-graphs-picture UNIVERSE.plm OUTPUT.png [FASTER] [INTEGRATOR]
+//   INTEGRATOR is classic (the default), leapfrog or pefrl.
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "Pelastrum.h"
+
+namespace
+{
+constexpr int kSteps = 1000;
+
+// Lets the event loop run (paints, layout) until done() or about timeoutMs.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
+    while (!done() && wxGetLocalTimeMillis() < end)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(2);
+    }
+    return done();
+}
+
+void Command(MyFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+class PictureApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        if (argc < 3 || argc > 5)
+        {
+            std::fputs("usage: pelastrum-graphs-picture UNIVERSE.plm OUTPUT.png [FASTER] "
+                       "[classic|leapfrog|pefrl]\n",
+                       stderr);
+            exitStatus = 2;
+            return true;
+        }
+        wxImage::AddHandler(new wxPNGHandler);
+        long faster = 0;
+        if (argc >= 4)
+            argv[3].ToLong(&faster);
+        int integrator = ID_INTEGRATOR_CLASSIC;
+        if (argc == 5)
+            integrator = argv[4] == "pefrl"      ? ID_INTEGRATOR_PEFRL
+                         : argv[4] == "leapfrog" ? ID_INTEGRATOR_LEAPFROG
+                                                 : ID_INTEGRATOR_CLASSIC;
+
+        MyFrame* frame = ShowMainWindow(argv[1]);
+        PumpUntil([&] { return frame->IsShownOnScreen(); }, 2000);
+        Command(frame, integrator);
+        for (long k = 0; k < faster; ++k)
+            Command(frame, ID_TIME_ACC);
+        for (int k = 0; k < kSteps; ++k)
+            Command(frame, ID_TIME_STEP);
+        Command(frame, ID_GRAPHS);
+        graphsWindow* graphs = frame->GetGraphs();
+        PumpUntil([&] { return graphs->IsShownOnScreen(); }, 2000);
+        wxMilliSleep(300);
+        PumpUntil([] { return false; }, 500);
+
+        // The window as it is on the screen, controls and plots.
+        const wxSize size = graphs->GetClientSize();
+        wxBitmap shot(size, 24);
+        {
+            wxClientDC from(graphs);
+            wxMemoryDC to(shot);
+            to.Blit(0, 0, size.x, size.y, &from, 0, 0);
+        }
+        if (!shot.ConvertToImage().SaveFile(argv[2], wxBITMAP_TYPE_PNG))
+        {
+            std::fprintf(stderr, "pelastrum-graphs-picture: cannot write %s\n",
+                         static_cast<const char*>(argv[2].utf8_str()));
+            exitStatus = 1;
+        }
+        frame->Destroy();
+        return true;
+    }
+
+    // Everything was done in OnInit: no event loop, just the outcome.
+    int OnRun() override { return exitStatus; }
+
+private:
+    int exitStatus = 0;
+};
+} // namespace
+
+wxIMPLEMENT_APP(PictureApp);
