@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "benchSupport.h"
 #include "constants.h"
 #include "framePainter.h"
 #include "gifRecorder.h"
@@ -153,21 +154,13 @@ void BM_RecordFrame(benchmark::State& state)
 {
     RecordFrames(state, false);
 }
-BENCHMARK(BM_RecordFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+BENCHMARK(BM_RecordFrame)->Apply(benchsupport::FiveRuns);
 
 void BM_RecordFramePainted(benchmark::State& state)
 {
     RecordFrames(state, true);
 }
-BENCHMARK(BM_RecordFramePainted)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+BENCHMARK(BM_RecordFramePainted)->Apply(benchsupport::FiveRuns);
 
 void BM_QuantiseFrame(benchmark::State& state)
 {
@@ -186,11 +179,7 @@ void BM_QuantiseFrame(benchmark::State& state)
         benchmark::DoNotOptimize(indices.data());
     }
 }
-BENCHMARK(BM_QuantiseFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+BENCHMARK(BM_QuantiseFrame)->Apply(benchsupport::FiveRuns);
 
 void BM_ExportPicture(benchmark::State& state)
 {
@@ -208,9 +197,5 @@ void BM_ExportPicture(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ExportPicture)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+BENCHMARK(BM_ExportPicture)->Apply(benchsupport::FiveRuns);
 } // namespace

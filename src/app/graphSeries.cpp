@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "sameBits.h"
 
 namespace
 {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Equal to the last bit, NaN included: a point is recognised by the exact
-// numbers its snapshot was recorded with.
-bool SameBits(double a, double b)
-{
-    std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
 
 bool SameEnergy(const UniverseEnergy& a, const UniverseEnergy& b)
 {

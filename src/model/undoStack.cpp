@@ -1,20 +1,11 @@
 #include "undoStack.h"
 
-#include <cstdint>
-#include <cstring>
 #include <utility>
+
+#include "sameBits.h"
 
 namespace
 {
-// Bit for bit: -0 and 0 differ, and a NaN equals the same NaN.
-bool SameBits(float a, float b)
-{
-    std::uint32_t x = 0, y = 0;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
-
 bool SameBody(const systeme& a, const systeme& b)
 {
     return SameBits(a.GetX(), b.GetX()) && SameBits(a.GetY(), b.GetY()) &&

@@ -5,7 +5,6 @@
 // Usage: pelastrum-animation-picture UNIVERSE.plm OUTPUT.gif STEPS [FASTER]
 // FASTER is how many times the time step is doubled first (0 by default).
 
-#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -15,6 +14,7 @@
 #include <cstdlib>
 
 #include "Pelastrum.h"
+#include "pictureApp.h"
 
 namespace
 {
@@ -37,10 +37,9 @@ void Pump(int ms)
     }
 }
 
-class AnimationApp : public wxApp
+class AnimationPicture : public PictureApp
 {
-public:
-    bool OnInit() override
+    int Make() override
     {
         long steps = 0, faster = 0;
         if ((argc != 4 && argc != 5) || !argv[3].ToLong(&steps) || steps <= 0 ||
@@ -49,18 +48,14 @@ public:
             std::fputs(
                 "usage: pelastrum-animation-picture UNIVERSE.plm OUTPUT.gif STEPS [FASTER]\n",
                 stderr);
-            exitStatus = 2;
-            return true;
+            return 2;
         }
         const wxString output = argv[2];
         MyFrame* frame = new MyFrame("Pelastrum", wxPoint(50, 50), wxSize(610, 460));
         frame->Show(true);
         Pump(300);
         if (!frame->OpenUniverseFile(argv[1]))
-        {
-            exitStatus = 1;
-            return true;
-        }
+            return 1;
         // The file dialog of Record Animation is answered with the output.
         frame->SetFileDialogRunner([output](wxFileDialog&) { return output; });
         Command(frame, ID_INTEGRATOR_PEFRL);
@@ -76,22 +71,15 @@ public:
         const wxString status = frame->GetStatusBar()->GetStatusText(0);
         std::printf("pelastrum-animation-picture: %s\n",
                     static_cast<const char*>(status.utf8_str()));
-        if (!status.StartsWith("Animation of"))
-            exitStatus = 1;
+        const int made = status.StartsWith("Animation of") ? 0 : 1;
 
         wxWeakRef<MyFrame> ref(frame);
         frame->Destroy();
         for (int i = 0; i < 1000 && ref.get() != nullptr; ++i)
             Pump(2);
-        return true;
+        return made;
     }
-
-    // Everything was done in OnInit: no event loop, just the outcome.
-    int OnRun() override { return exitStatus; }
-
-private:
-    int exitStatus = 0;
 };
 } // namespace
 
-wxIMPLEMENT_APP(AnimationApp);
+wxIMPLEMENT_APP(AnimationPicture);

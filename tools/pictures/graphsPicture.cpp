@@ -6,7 +6,6 @@
 // Usage: pelastrum-graphs-picture UNIVERSE.plm OUTPUT.png [FASTER] [INTEGRATOR]
 //   INTEGRATOR is classic (the default), leapfrog or pefrl.
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -17,6 +16,7 @@
 #include <functional>
 
 #include "Pelastrum.h"
+#include "pictureApp.h"
 
 namespace
 {
@@ -42,20 +42,17 @@ void Command(MyFrame* frame, int id)
     frame->ProcessWindowEvent(event);
 }
 
-class PictureApp : public wxApp
+class GraphsPicture : public PictureApp
 {
-public:
-    bool OnInit() override
+    int Make() override
     {
         if (argc < 3 || argc > 5)
         {
             std::fputs("usage: pelastrum-graphs-picture UNIVERSE.plm OUTPUT.png [FASTER] "
                        "[classic|leapfrog|pefrl]\n",
                        stderr);
-            exitStatus = 2;
-            return true;
+            return 2;
         }
-        wxImage::AddHandler(new wxPNGHandler);
         long faster = 0;
         if (argc >= 4)
             argv[3].ToLong(&faster);
@@ -86,22 +83,11 @@ public:
             wxMemoryDC to(shot);
             to.Blit(0, 0, size.x, size.y, &from, 0, 0);
         }
-        if (!shot.ConvertToImage().SaveFile(argv[2], wxBITMAP_TYPE_PNG))
-        {
-            std::fprintf(stderr, "pelastrum-graphs-picture: cannot write %s\n",
-                         static_cast<const char*>(argv[2].utf8_str()));
-            exitStatus = 1;
-        }
+        const int status = SavePng(shot.ConvertToImage(), argv[2], "pelastrum-graphs-picture");
         frame->Destroy();
-        return true;
+        return status;
     }
-
-    // Everything was done in OnInit: no event loop, just the outcome.
-    int OnRun() override { return exitStatus; }
-
-private:
-    int exitStatus = 0;
 };
 } // namespace
 
-wxIMPLEMENT_APP(PictureApp);
+wxIMPLEMENT_APP(GraphsPicture);

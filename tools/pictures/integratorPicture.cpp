@@ -3,7 +3,6 @@
 // with their trails, into one PNG. Needs a display (run it under xvfb-run).
 // Usage: pelastrum-integrator-picture OUTPUT.png
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -13,6 +12,7 @@
 #include "constants.h"
 #include "framePainter.h"
 #include "integrator.h"
+#include "pictureApp.h"
 #include "startingUniverse.h"
 #include "univArray.h"
 
@@ -43,18 +43,15 @@ wxBitmap Panel(IntegratorKind kind, const wxString& caption)
     return bitmap;
 }
 
-class PictureApp : public wxApp
+class IntegratorPicture : public PictureApp
 {
-public:
-    bool OnInit() override
+    int Make() override
     {
         if (argc != 2)
         {
             std::fputs("usage: pelastrum-integrator-picture OUTPUT.png\n", stderr);
-            exitStatus = 2;
-            return true;
+            return 2;
         }
-        wxImage::AddHandler(new wxPNGHandler);
         wxBitmap both(kPanel.x * 2 + 4, kPanel.y, 24);
         {
             wxMemoryDC dc(both);
@@ -63,21 +60,9 @@ public:
             dc.DrawBitmap(Panel(IntegratorKind::Classic, "Classic, 20,000 steps"), 0, 0);
             dc.DrawBitmap(Panel(IntegratorKind::Pefrl, "PEFRL, 20,000 steps"), kPanel.x + 4, 0);
         }
-        if (!both.ConvertToImage().SaveFile(argv[1], wxBITMAP_TYPE_PNG))
-        {
-            std::fprintf(stderr, "pelastrum-integrator-picture: cannot write %s\n",
-                         static_cast<const char*>(argv[1].utf8_str()));
-            exitStatus = 1;
-        }
-        return true;
+        return SavePng(both.ConvertToImage(), argv[1], "pelastrum-integrator-picture");
     }
-
-    // Everything was done in OnInit: no event loop, just the outcome.
-    int OnRun() override { return exitStatus; }
-
-private:
-    int exitStatus = 0;
 };
 } // namespace
 
-wxIMPLEMENT_APP(PictureApp);
+wxIMPLEMENT_APP(IntegratorPicture);

@@ -1,0 +1,52 @@
+#ifndef PELASTRUM_TOOLS_PICTUREAPP_H
+#define PELASTRUM_TOOLS_PICTUREAPP_H
+
+// What the README's picture tools share: each makes its picture once, from
+// OnInit, and ends with an exit status instead of running an event loop.
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include <cstdio>
+
+/// A picture tool: Make does the whole work and gives the exit status (0
+/// made, 1 failed, 2 wrong arguments), which the program then ends with.
+class PictureApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        exitStatus = Make();
+        return true;
+    }
+
+    // Everything was done in OnInit: no event loop, just the outcome.
+    int OnRun() override { return exitStatus; }
+
+protected:
+    /// The tool's work, with argc and argv set; the exit status.
+    virtual int Make() = 0;
+
+    /// Writes image to path as a PNG: 0, or 1 with "tool: cannot write
+    /// path" on stderr.
+    static int SavePng(const wxImage& image, const wxString& path, const char* tool)
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        {
+            const wxLogNull quiet; // the message below says it, without a dialog box
+            if (image.SaveFile(path, wxBITMAP_TYPE_PNG))
+                return 0;
+        }
+        std::fprintf(stderr, "%s: cannot write %s\n", tool,
+                     static_cast<const char*>(path.utf8_str()));
+        return 1;
+    }
+
+private:
+    int exitStatus = 0;
+};
+
+#endif // PELASTRUM_TOOLS_PICTUREAPP_H
