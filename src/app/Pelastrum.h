@@ -106,6 +106,10 @@ enum
 /// already contains ".plm".
 wxString WithPlmExtension(const wxString& path);
 
+/// message, then on a line of its own the system's reason when there is one:
+/// the text of a failed Open, Save or export.
+wxString WithReason(const wxString& message, const wxString& reason);
+
 class AfterFirstPaint;
 class MyFrame;
 class RecentFiles;
@@ -234,11 +238,12 @@ private:
     void OnRecordAnimation(wxCommandEvent& event);
     /// Binds the two commands above.
     void SetUpExport();
-    /// Runs a save dialog; gives the chosen path with extension (".png")
-    /// appended when its name lacks it, after asking, under caption, before
-    /// replacing a file that only the appended name hits. Empty when the
+    /// Runs a save dialog; gives the chosen path as named(chosen) makes it
+    /// (an extension appended when missing), after asking, under caption,
+    /// before replacing a file that only that made name hits. Empty when the
     /// user cancelled or declined.
-    wxString ChooseSavePath(wxFileDialog& dialog, const wxString& extension,
+    wxString ChooseSavePath(wxFileDialog& dialog,
+                            const std::function<wxString(const wxString&)>& named,
                             const wxString& caption);
     /// The view's frame as it paints it, at size (px).
     wxImage PaintedView(const wxSize& size) const;
@@ -302,6 +307,28 @@ private:
     /// Refreshes the view's hover read-out and repaints the view at once.
     void RepaintView();
     void ShowClockState();
+    /// A scope during which a dialog asks the user something: the clock is
+    /// paused, and runs again afterwards if it was running.
+    class PausedClock
+    {
+    public:
+        explicit PausedClock(MyFrame* frame) : owner(frame), wasRunning(frame->m_running)
+        {
+            owner->StopClock();
+        }
+        ~PausedClock()
+        {
+            if (wasRunning)
+                owner->StartClock();
+        }
+        PausedClock(const PausedClock&) = delete;
+        PausedClock& operator=(const PausedClock&) = delete;
+
+    private:
+        MyFrame* owner;
+        bool wasRunning;
+    };
+
     /// A scope during which a dialog or menu that names bodies by index is open.
     class NamingBodies
     {

@@ -18,9 +18,11 @@
 
 namespace
 {
-wxString WithReason(const wxString& message, const wxString& reason)
+// path with extension (".png", in any case) appended unless its file's own
+// name ends with it: "view.PNG" stays.
+wxString WithExtension(const wxString& path, const wxString& extension)
 {
-    return reason.empty() ? message : message + "\n" + reason;
+    return wxFileName(path).GetFullName().Lower().EndsWith(extension) ? path : path + extension;
 }
 
 // The picture's origin as the view's read-out names it, without "Origin : ".
@@ -38,24 +40,6 @@ void MyFrame::SetUpExport()
     Bind(wxEVT_MENU, &MyFrame::OnRecordAnimation, this, ID_RECORD_ANIMATION);
 }
 
-wxString MyFrame::ChooseSavePath(wxFileDialog& dialog, const wxString& extension,
-                                 const wxString& caption)
-{
-    const wxString chosen = runFileDialog(dialog);
-    if (chosen.empty())
-        return wxString();
-    // Only the file's own name counts, in any case: "view.PNG" stays.
-    const bool hasExtension = wxFileName(chosen).GetFullName().Lower().EndsWith(extension);
-    const wxString path = hasExtension ? chosen : chosen + extension;
-    // The dialog asked about the name it saw; ask again for the name made by
-    // adding the extension.
-    if (path != chosen && wxFileExists(path) &&
-        wxMessageBox(wxString::Format(_("%s already exists.\nDo you want to replace it?"), path),
-                     caption, wxYES_NO | wxICON_QUESTION, this) != wxYES)
-        return wxString();
-    return path;
-}
-
 wxImage MyFrame::PaintedView(const wxSize& size) const
 {
     // What OnPaint draws into the view's buffer, drawn into a bitmap instead.
@@ -69,12 +53,12 @@ wxImage MyFrame::PaintedView(const wxSize& size) const
 
 void MyFrame::OnExportPicture(wxCommandEvent& /*event*/)
 {
-    const bool wasRunning = m_running;
-    StopClock();
-
+    const PausedClock paused(this);
     wxFileDialog dialog(this, _("Export a picture"), "", "", _("PNG pictures (*.png)|*.png"),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    const wxString path = ChooseSavePath(dialog, ".png", "Export Picture");
+    const wxString path = ChooseSavePath(
+        dialog, [](const wxString& chosen) { return WithExtension(chosen, ".png"); },
+        "Export Picture");
     if (!path.empty())
     {
         PngPicture picture(PaintedView(view2D->GetClientSize()));
@@ -88,9 +72,6 @@ void MyFrame::OnExportPicture(wxCommandEvent& /*event*/)
                                     picture.Error()),
                          "Export Picture", wxOK | wxICON_ERROR, this);
     }
-
-    if (wasRunning)
-        StartClock();
 }
 
 void MyFrame::OnRecordAnimation(wxCommandEvent& /*event*/)
@@ -100,12 +81,12 @@ void MyFrame::OnRecordAnimation(wxCommandEvent& /*event*/)
         FinishAnimation();
         return;
     }
-    const bool wasRunning = m_running;
-    StopClock();
-
+    const PausedClock paused(this);
     wxFileDialog dialog(this, _("Record an animation"), "", "", _("GIF animations (*.gif)|*.gif"),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    const wxString path = ChooseSavePath(dialog, ".gif", "Record Animation");
+    const wxString path = ChooseSavePath(
+        dialog, [](const wxString& chosen) { return WithExtension(chosen, ".gif"); },
+        "Record Animation");
     if (!path.empty())
     {
         // Frames keep the size the view has now, should the window change.
@@ -124,9 +105,6 @@ void MyFrame::OnRecordAnimation(wxCommandEvent& /*event*/)
         }
         ShowRecordingItem();
     }
-
-    if (wasRunning)
-        StartClock();
 }
 
 void MyFrame::AddAnimationFrame()

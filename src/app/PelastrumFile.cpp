@@ -31,11 +31,12 @@ wxString FileDialogWildcard()
     return _("Pelastrum Files(*.plm)|*.plm|All files(*.*)|*.*");
 }
 
+} // namespace
+
 wxString WithReason(const wxString& message, const wxString& reason)
 {
     return reason.empty() ? message : message + "\n" + reason;
 }
-} // namespace
 
 void MyFrame::OnOpen(wxCommandEvent& /*event*/)
 {
@@ -146,37 +147,37 @@ void MyFrame::ListFileSubmenus()
 
 void MyFrame::OnSave(wxCommandEvent& /*event*/)
 {
-    const bool wasRunning = m_running;
-    StopClock();
-
+    const PausedClock paused(this);
     wxFileDialog dialog(this, _("Save a pelastrum file"), "", "", FileDialogWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    const wxString chosen = runFileDialog(dialog);
-    if (!chosen.empty())
+    const wxString path = ChooseSavePath(dialog, WithPlmExtension, "Save");
+    if (path.empty())
+        return;
+    const UniverseFileResult result = m_universe->SaveUniverse(path);
+    if (result.ok)
     {
-        const wxString path = WithPlmExtension(chosen);
-        // The dialog asked about the name it saw; ask again for the name we
-        // made by adding the extension.
-        bool write = true;
-        if (path != chosen && wxFileExists(path))
-            write = wxMessageBox(
-                        wxString::Format(_("%s already exists.\nDo you want to replace it?"), path),
-                        "Save", wxYES_NO | wxICON_QUESTION, this) == wxYES;
-        if (write)
-        {
-            const UniverseFileResult result = m_universe->SaveUniverse(path);
-            if (result.ok)
-            {
-                SetStatusText(path, 0);
-                recentFiles->Add(path);
-            }
-            else
-                wxMessageBox(WithReason(wxString::Format(_("Cannot save the universe to %s"), path),
-                                        result.error),
-                             "Save", wxOK | wxICON_ERROR, this);
-        }
+        SetStatusText(path, 0);
+        recentFiles->Add(path);
     }
+    else
+        wxMessageBox(
+            WithReason(wxString::Format(_("Cannot save the universe to %s"), path), result.error),
+            "Save", wxOK | wxICON_ERROR, this);
+}
 
-    if (wasRunning)
-        StartClock();
+wxString MyFrame::ChooseSavePath(wxFileDialog& dialog,
+                                 const std::function<wxString(const wxString&)>& named,
+                                 const wxString& caption)
+{
+    const wxString chosen = runFileDialog(dialog);
+    if (chosen.empty())
+        return wxString();
+    const wxString path = named(chosen);
+    // The dialog asked about the name it saw; ask again for the name made by
+    // adding the extension.
+    if (path != chosen && wxFileExists(path) &&
+        wxMessageBox(wxString::Format(_("%s already exists.\nDo you want to replace it?"), path),
+                     caption, wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return wxString();
+    return path;
 }

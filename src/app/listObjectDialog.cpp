@@ -113,13 +113,8 @@ void listObjectDialog::OnButton(wxCommandEvent& event)
 
 void MyFrame::OnList(wxCommandEvent& /*event*/)
 {
-    const bool wasRunning = m_running;
-    StopClock();
-    {
-        const NamingBodies naming(this);
-        listObjectDialog dialog(this, m_universe.get());
-        dialog.ShowModal();
-    }
-    if (wasRunning)
-        StartClock();
+    const PausedClock paused(this);
+    const NamingBodies naming(this);
+    listObjectDialog dialog(this, m_universe.get());
+    dialog.ShowModal();
 }

@@ -100,16 +100,16 @@ void RecentFiles::Load()
 
 void RecentFiles::Add(const wxString& path)
 {
-    const Change change{true, Normalized(path)};
-    if (loaded)
-        Apply(change);
-    else
-        remembered.push_back(change);
+    ApplyOrRemember(Change{true, Normalized(path)});
 }
 
 void RecentFiles::Remove(const wxString& path)
 {
-    const Change change{false, Normalized(path)};
+    ApplyOrRemember(Change{false, Normalized(path)});
+}
+
+void RecentFiles::ApplyOrRemember(const Change& change)
+{
     if (loaded)
         Apply(change);
     else

@@ -71,6 +71,8 @@ private:
     bool Read(std::vector<wxString>& files) const;
     void Write(const std::vector<wxString>& files) const;
     void Apply(const Change& change);
+    // Apply once loaded; before Load, kept for Load to apply.
+    void ApplyOrRemember(const Change& change);
     void Show(const std::vector<wxString>& files);
 
     wxString configFile;

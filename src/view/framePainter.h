@@ -47,7 +47,8 @@ struct ViewSettings
 /// window's client size (a buffered paint context may be larger than the
 /// window). universe may be null: it then counts as empty, at time 0 s.
 /// Nothing passed in is owned or kept (the painter keeps only a scratch bitmap
-/// of the last size and the disc shapes it has made, for reuse); the device
+/// of the last size, a layer of the same size for trail dots and the disc
+/// shapes it has made, for reuse); the device
 /// origin of dc is left at (0, 0). GUI thread only.
 void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const univArray& history,
                 const ViewSettings& settings);

@@ -349,6 +349,9 @@ void PixelCanvas::DrawTrails(const PlaneMapping& m, const univArray& history,
     }
     // Reading the snapshots costs as much as writing the dots, so each thread
     // takes half of the snapshots rather than half of the rows.
+    // Kept from frame to frame, so that a tick allocates nothing here; canvases
+    // are drawn on the GUI thread only.
+    static std::vector<std::uint32_t> layer;
     layer.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kEmpty);
     pairworker::RunBoth(
         [&] {

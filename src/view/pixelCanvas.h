@@ -1,7 +1,6 @@
 #ifndef PELASTRUM_PIXELCANVAS_H
 #define PELASTRUM_PIXELCANVAS_H
 
-#include <cstdint>
 #include <vector>
 
 #include "planeMapping.h"
@@ -59,7 +58,6 @@ private:
     int stride;                                   // bytes from one row to the next
     int w, h;                                     // px
     std::vector<unsigned char> fillRow, blackRow; // one disc's width of pixels
-    std::vector<std::uint32_t> layer;             // the later trail dots, w x h
 };
 
 #endif // PELASTRUM_PIXELCANVAS_H
