@@ -35,13 +35,18 @@ double GraphSeries::Distance(const univers& u) const
     return std::hypot(static_cast<double>(b.GetX()) - o.x, static_cast<double>(b.GetY()) - o.y);
 }
 
+double GraphSeries::Drift(const UniverseEnergy& e) const
+{
+    return HasEnergyDrift(ref.baseline, e) ? EnergyDrift(ref.baseline, e) : kNaN;
+}
+
 GraphSeries::Point GraphSeries::Measure(const univers& u, const UniverseEnergy& e) const
 {
     Point p;
     p.time = static_cast<double>(u.GetAbsoluteTime());
     p.bodies = u.GetSystemNumber();
     p.energy = e;
-    p.drift = HasEnergyDrift(ref.baseline, e) ? EnergyDrift(ref.baseline, e) : kNaN;
+    p.drift = Drift(e);
     p.distance = Distance(u);
     return p;
 }
@@ -106,9 +111,7 @@ bool GraphSeries::Follow(const univArray& history, const std::deque<UniverseEner
         {
             Point& p = points[i];
             if (newBaseline)
-                p.drift = HasEnergyDrift(ref.baseline, p.energy)
-                              ? EnergyDrift(ref.baseline, p.energy)
-                              : kNaN;
+                p.drift = Drift(p.energy);
             if (newDistance)
                 p.distance = Distance(history[i]);
         }

@@ -67,6 +67,9 @@ private:
     Point Measure(const univers& u, const UniverseEnergy& e) const;
     // The chosen body's distance from the origin in u, m, or NaN.
     double Distance(const univers& u) const;
+    // The relative drift of e against the current baseline, or NaN where the
+    // status bar shows none.
+    double Drift(const UniverseEnergy& e) const;
     // Whether the drift, and the distances, must be worked out again.
     bool SameBaseline(const Reference& r) const;
     bool SameDistance(const Reference& r) const;
