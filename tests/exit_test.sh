@@ -7,18 +7,25 @@ program=$1
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run under xvfb-run -a"; exit 1; }
 
-# The program's recent files go to a folder of the test's own.
+# The program's recent files and kept session go to folders of the test's own.
 config=$(mktemp -d)
+state=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$config"' EXIT
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$config" "$state"' EXIT
 
-# $1: "key" for Ctrl+X, else the name of a signal to send.
+# $1: "key" for Ctrl+X, else the name of a signal to send; $2: "run" to
+# start the clock first.
 ends_with() {
-  XDG_CONFIG_HOME=$config "$program" &
+  XDG_CONFIG_HOME=$config XDG_STATE_HOME=$state "$program" &
   pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^Pelastrum$' | head -n 1)
   [ -n "$window" ] || { echo "$1: the main window did not appear"; return 1; }
   sleep 0.5
+  if [ "${2:-}" = run ]; then
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --window "$window" r
+    sleep 1
+  fi
   if [ "$1" = key ]; then
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key --window "$window" ctrl+x
@@ -39,4 +46,9 @@ ends_with() {
   return 1
 }
 
-ends_with key && ends_with TERM && ends_with HUP
+ends_with key && ends_with HUP || exit 1
+[ ! -e "$state/pelastrum/last-session.plm" ] || { echo "a session was kept with nothing changed"; exit 1; }
+ends_with TERM run || exit 1
+grep -q "^// Session: time = " "$state/pelastrum/last-session.plm" 2>/dev/null ||
+  { echo "TERM: the running session was not kept in $state/pelastrum"; exit 1; }
+echo "TERM: the session was kept"

@@ -33,6 +33,7 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/integrator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mergeTouching.cpp
   ${CMAKE_CURRENT_LIST_DIR}/undoStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undoFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/centreOfMass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/viewOrigin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simulation.cpp

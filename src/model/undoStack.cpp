@@ -102,6 +102,18 @@ void UndoStack::Clear()
     pending = UndoEntry();
 }
 
+void UndoStack::Replace(std::deque<UndoEntry> doneEntries, std::deque<UndoEntry> undoneEntries)
+{
+    Clear();
+    done = std::move(doneEntries);
+    undone = std::move(undoneEntries);
+    for (const UndoEntry& e : done)
+        bytes += e.Bytes();
+    for (const UndoEntry& e : undone)
+        bytes += e.Bytes();
+    Trim();
+}
+
 void UndoStack::Trim()
 {
     while (!done.empty() && (done.size() + undone.size() > maxEntries || bytes > maxBytes))

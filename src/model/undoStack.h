@@ -80,6 +80,18 @@ public:
     /// Forgets everything, open change included.
     void Clear();
 
+    /// The changes that can be undone, oldest first.
+    const std::deque<UndoEntry>& DoneEntries() const { return done; }
+    /// The changes undone that can be redone, the most recently undone last.
+    const std::deque<UndoEntry>& UndoneEntries() const { return undone; }
+    /// The open change's label, before and originBefore (its after is not
+    /// known yet); nullptr when none is open.
+    const UndoEntry* OpenEntry() const { return open ? &pending : nullptr; }
+    /// Takes done and undone (ordered as DoneEntries and UndoneEntries give
+    /// them) in place of everything it holds, open change included, and
+    /// drops the oldest done entries past its limits.
+    void Replace(std::deque<UndoEntry> doneEntries, std::deque<UndoEntry> undoneEntries);
+
 private:
     // Drops the oldest entries until both limits hold.
     void Trim();

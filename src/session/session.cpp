@@ -391,6 +391,16 @@ void Session::Redo()
     }
 }
 
+void Session::ReplaceUndo(UndoStack stack)
+{
+    Settle();
+    undo = std::move(stack);
+    // The clock's run goes on as a change of its own from here.
+    if (running)
+        undo.Begin("Run", simulation.GetUniverse(), origin.body);
+    Announce(SessionChanged::kUndo);
+}
+
 void Session::Run()
 {
     if (running)

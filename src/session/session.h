@@ -207,6 +207,9 @@ public:
     void Undo();
     /// Puts back the state after the newest undone entry.
     void Redo();
+    /// Takes stack as the undo history (a kept session's, restored), in
+    /// place of the whole of it, a run under way included; announced.
+    void ReplaceUndo(UndoStack stack);
 
     // --- The clock and the settings of the simulation ---
     /// Starts the clock; the ticks until Pause make one "Run" undo entry.

@@ -84,10 +84,10 @@ TEST_F(ShellTest, TheFileMenuOpensExamplesAndRecentFilesAfterOpen)
     std::vector<int> ids;
     for (const MenuItemSpec& item : file)
         ids.push_back(item.id);
-    EXPECT_EQ(ids,
-              (std::vector<int>{ID_NEW, wxID_SEPARATOR, ID_OPEN, ID_OPEN_EXAMPLE, ID_OPEN_RECENT,
-                                ID_SAVE, ID_SAVE_SESSION, wxID_SEPARATOR, ID_EXPORT_PICTURE,
-                                ID_RECORD_ANIMATION, wxID_SEPARATOR, wxID_EXIT}));
+    EXPECT_EQ(
+        ids, (std::vector<int>{ID_NEW, wxID_SEPARATOR, ID_OPEN, ID_OPEN_EXAMPLE, ID_OPEN_RECENT,
+                               ID_SAVE, ID_SAVE_SESSION, ID_RESTORE_LAST_SESSION, wxID_SEPARATOR,
+                               ID_EXPORT_PICTURE, ID_RECORD_ANIMATION, wxID_SEPARATOR, wxID_EXIT}));
     EXPECT_STREQ(file[3].label, "Open Exa&mple");
     EXPECT_STREQ(file[4].label, "Open Rece&nt");
     EXPECT_STREQ(file.back().label, "E&xit\tCTRL-X");

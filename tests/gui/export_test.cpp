@@ -254,17 +254,19 @@ TEST(ExportMenu, FileListsExportPictureAndRecordAnimationAfterSaveAndSaveSession
     const std::vector<MenuItemSpec>& file = MenuTable().front().items;
     const auto save = std::find_if(file.begin(), file.end(),
                                    [](const MenuItemSpec& item) { return item.id == ID_SAVE; });
-    ASSERT_LT(save + 4, file.end());
-    // Save Session sits beside Save.
+    ASSERT_LT(save + 5, file.end());
+    // Save Session and Restore Last Session sit beside Save.
     EXPECT_EQ(save[1].id, ID_SAVE_SESSION);
     EXPECT_STREQ(save[1].label, "Save Sess&ion...\tCtrl+Shift+S");
-    EXPECT_EQ(save[2].id, wxID_SEPARATOR);
-    EXPECT_EQ(save[3].id, ID_EXPORT_PICTURE);
-    EXPECT_STREQ(save[3].label, "&Export Picture...\tCtrl+E");
-    EXPECT_STREQ(save[3].help, "Save the view as a PNG picture");
-    EXPECT_EQ(save[4].id, ID_RECORD_ANIMATION);
-    EXPECT_STREQ(save[4].label, "Record &Animation...");
-    EXPECT_STREQ(save[4].help, "Record the view as an animated GIF");
+    EXPECT_EQ(save[2].id, ID_RESTORE_LAST_SESSION);
+    EXPECT_STREQ(save[2].label, "&Restore Last Session\tCtrl+Shift+R");
+    EXPECT_EQ(save[3].id, wxID_SEPARATOR);
+    EXPECT_EQ(save[4].id, ID_EXPORT_PICTURE);
+    EXPECT_STREQ(save[4].label, "&Export Picture...\tCtrl+E");
+    EXPECT_STREQ(save[4].help, "Save the view as a PNG picture");
+    EXPECT_EQ(save[5].id, ID_RECORD_ANIMATION);
+    EXPECT_STREQ(save[5].label, "Record &Animation...");
+    EXPECT_STREQ(save[5].help, "Record the view as an animated GIF");
     EXPECT_EQ(ID_EXPORT_PICTURE, 6700);
     EXPECT_EQ(ID_RECORD_ANIMATION, 6701);
 }

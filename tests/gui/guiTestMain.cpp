@@ -1,8 +1,8 @@
 // Test runner for the windows: starts the toolkit on the display (run it
 // under xvfb-run -a), turns toolkit assertions into test failures, and keeps
-// log messages on stderr instead of in pop-up dialogs. XDG_CONFIG_HOME
-// points at a temporary folder for the whole run, so that no test reads or
-// writes the user's list of recent files.
+// log messages on stderr instead of in pop-up dialogs. XDG_CONFIG_HOME and
+// XDG_STATE_HOME point at temporary folders for the whole run, so that no
+// test reads or writes the user's list of recent files or kept session.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,8 @@ int main(int argc, char** argv)
 
     const testsupport::TempFolder configHome;
     setenv("XDG_CONFIG_HOME", configHome.path.c_str(), 1);
+    const testsupport::TempFolder stateHome;
+    setenv("XDG_STATE_HOME", stateHome.path.c_str(), 1);
 
     if (!wxEntryStart(argc, argv))
     {

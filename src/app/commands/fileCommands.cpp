@@ -13,6 +13,7 @@
 #include "fileDropTarget.h"
 #include "recentFiles.h"
 #include "sessionFile.h"
+#include "sessionKeeper.h"
 #include "view2DWindow.h"
 
 wxString WithPlmExtension(const wxString& path)
@@ -45,6 +46,9 @@ FileCommands::FileCommands(const CommandContext& context) : ctx(context)
     frame.Bind(wxEVT_MENU, &FileCommands::OnOpen, this, ID_OPEN);
     frame.Bind(wxEVT_MENU, &FileCommands::OnSave, this, ID_SAVE);
     frame.Bind(wxEVT_MENU, &FileCommands::OnSaveSession, this, ID_SAVE_SESSION);
+    frame.Bind(wxEVT_MENU, &FileCommands::OnRestoreLastSession, this, ID_RESTORE_LAST_SESSION);
+    frame.Bind(wxEVT_UPDATE_UI, &FileCommands::OnUpdateRestoreLastSession, this,
+               ID_RESTORE_LAST_SESSION);
     frame.Bind(wxEVT_MENU, &FileCommands::OnOpenExample, this, ID_EXAMPLE_FIRST, ID_EXAMPLE_LAST);
     frame.Bind(wxEVT_MENU, &FileCommands::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
 
@@ -60,6 +64,8 @@ FileCommands::FileCommands(const CommandContext& context) : ctx(context)
     frame.SetDropTarget(new FileDropTarget([this](const wxArrayString& files) {
         ctx.frame.CallAfter([this, files] { OpenDroppedFiles(files); });
     }));
+
+    keeper = std::make_unique<SessionKeeper>(ctx.session, [this] { return ctx.view.GetZoom(); });
 
     // Reading the folders and the configuration file waits for the first
     // paint, so that the window shows without waiting for the disk.
@@ -110,14 +116,7 @@ bool FileCommands::OpenUniverseFile(const wxString& path)
     ctx.session.Apply(Change::Load(loaded));
     ctx.session.SetPath(path);
     ctx.frame.SetStatusText(path, 0);
-    const std::vector<std::string>& ignored = loaded.session.warnings;
-    if (!ignored.empty())
-        ctx.frame.SetStatusText(ignored.size() == 1
-                                    ? wxString::FromUTF8(ignored.front())
-                                    : wxString::Format(_("%s (and %d more session lines ignored)"),
-                                                       wxString::FromUTF8(ignored.front()),
-                                                       static_cast<int>(ignored.size() - 1)),
-                                0);
+    ShowIgnoredLines(loaded.session.warnings);
     recentFiles->Add(path);
     if (result.droppedBlocks > 0)
         wxMessageBox(wxString::Format(_("%d object(s) in this file could not be read and "
@@ -129,6 +128,58 @@ bool FileCommands::OpenUniverseFile(const wxString& path)
     if (!counted.empty())
         wxMessageBox(counted, "Open", wxOK | wxICON_WARNING, &ctx.frame);
     return true;
+}
+
+void FileCommands::ShowIgnoredLines(const std::vector<std::string>& ignored)
+{
+    if (!ignored.empty())
+        ctx.frame.SetStatusText(ignored.size() == 1
+                                    ? wxString::FromUTF8(ignored.front())
+                                    : wxString::Format(_("%s (and %d more session lines ignored)"),
+                                                       wxString::FromUTF8(ignored.front()),
+                                                       static_cast<int>(ignored.size() - 1)),
+                                0);
+}
+
+bool FileCommands::KeepLastSession()
+{
+    return keeper->KeepIfChanged();
+}
+
+void FileCommands::OnRestoreLastSession(wxCommandEvent& /*event*/)
+{
+    const wxString caption = "Restore Last Session";
+    ctx.session.Pause();
+    if (!keeper->HasKept())
+    {
+        wxMessageBox(_("No session is kept yet: one is kept when the program ends."), caption,
+                     wxOK | wxICON_INFORMATION, &ctx.frame);
+        return;
+    }
+    const lastsession::Restored restored = keeper->Restore();
+    if (!restored.ok)
+    {
+        wxMessageBox(WithReason(wxString::Format(_("Cannot restore the last session from %s"),
+                                                 ElidePath(keeper->GetFolder())),
+                                restored.error),
+                     caption, wxOK | wxICON_ERROR, &ctx.frame);
+        return;
+    }
+    // Not a file of the user's: Save asks where to save it.
+    ctx.session.SetPath(wxString());
+    ctx.frame.SetStatusText(
+        restored.undoError.empty()
+            ? wxString::Format(_("Last session restored, with %d change(s) to undo or redo"),
+                               static_cast<int>(restored.undoEntries))
+            : wxString::Format(_("Last session restored without its undo history: %s"),
+                               restored.undoError),
+        0);
+    ShowIgnoredLines(restored.warnings);
+}
+
+void FileCommands::OnUpdateRestoreLastSession(wxUpdateUIEvent& event)
+{
+    event.Enable(keeper->HasKept());
 }
 
 void FileCommands::OnOpenExample(wxCommandEvent& event)
@@ -166,6 +217,9 @@ void FileCommands::ListFileSubmenus()
     AppendExampleItems(*item->GetSubMenu(), examples, ID_EXAMPLE_FIRST);
     item->Enable(!examples.empty());
     recentFiles->Load();
+    const wxString kept = keeper->StartMessage();
+    if (!kept.empty())
+        ctx.frame.SetStatusText(kept, 0);
 }
 
 void FileCommands::OnSave(wxCommandEvent& /*event*/)

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "commandContext.h"
@@ -20,6 +21,7 @@
 
 class AfterFirstPaint;
 class RecentFiles;
+class SessionKeeper;
 
 /// path with ".plm" appended unless the file's own name (not its folder)
 /// already contains ".plm".
@@ -50,6 +52,12 @@ public:
     bool OpenUniverseFile(const wxString& path);
     /// The Open Recent list.
     RecentFiles& GetRecentFiles() { return *recentFiles; }
+    /// Keeps the session in the state folder when it changed (Exit and
+    /// closing the window call it before the program ends); false when it
+    /// could not be kept.
+    bool KeepLastSession();
+    /// What keeps the session (its folder, whether one is kept).
+    SessionKeeper& GetSessionKeeper() { return *keeper; }
     /// The examples listed in Open Example, in menu order.
     const std::vector<ExampleFile>& GetExamples() const { return examples; }
 
@@ -62,6 +70,12 @@ private:
     // Save with the session lines (sessionFile.h): the time, step, view and
     // exact state, so that opening the file continues the run.
     void OnSaveSession(wxCommandEvent& event);
+    // File, Restore Last Session: the session kept at the last exit (or by
+    // the autosave) in place of this one, its undo history with it.
+    void OnRestoreLastSession(wxCommandEvent& event);
+    void OnUpdateRestoreLastSession(wxUpdateUIEvent& event);
+    // The session lines of an opened file that were ignored, in the status bar.
+    void ShowIgnoredLines(const std::vector<std::string>& ignored);
     // Save and Save Session: the dialog, the name, the replace question, the
     // result; save writes the file at the path chosen.
     void SaveThrough(const wxString& title, const wxString& caption,
@@ -74,6 +88,7 @@ private:
     CommandContext ctx;
     std::unique_ptr<RecentFiles> recentFiles;   // Open Recent and its configuration file
     std::vector<ExampleFile> examples;          // Open Example's entries, in order
+    std::unique_ptr<SessionKeeper> keeper;      // the session kept at exit and every 5 minutes
     std::unique_ptr<AfterFirstPaint> listLater; // fills Open Example and Open Recent
 };
 

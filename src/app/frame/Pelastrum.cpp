@@ -310,6 +310,11 @@ RecentFiles& MyFrame::GetRecentFiles()
     return fileCommands->GetRecentFiles();
 }
 
+SessionKeeper& MyFrame::GetSessionKeeper()
+{
+    return fileCommands->GetSessionKeeper();
+}
+
 const std::vector<ExampleFile>& MyFrame::GetExamples() const
 {
     return fileCommands->GetExamples();
@@ -338,6 +343,9 @@ void MyFrame::Quit()
 {
     if (exportCommands->IsRecording())
         exportCommands->FinishAnimation();
+    // The session as the last collected step left it; a failure is told at
+    // the next start, and the program still ends at once.
+    fileCommands->KeepLastSession();
     if (endOfProgram)
         endOfProgram();
     else if (session->IsStepping())

@@ -23,6 +23,7 @@ class ExportCommands;
 class FileCommands;
 class MyFrame;
 class RecentFiles;
+class SessionKeeper;
 class TimeCommands;
 class ViewCommands;
 class graphsWindow;
@@ -94,6 +95,8 @@ public:
     bool OpenUniverseFile(const wxString& path);
     /// The Open Recent list (loaded soon after the window first paints).
     RecentFiles& GetRecentFiles();
+    /// What keeps the session when the program ends and every five minutes.
+    SessionKeeper& GetSessionKeeper();
     /// The examples listed in Open Example, in menu order (listed soon after
     /// the window first paints).
     const std::vector<ExampleFile>& GetExamples() const;

@@ -92,4 +92,10 @@ enum
     ID_RESET_VIEW = 6801    ///< the opening zoom and step, centred on object 0, trails kept
 };
 
+/// File, Restore Last Session, from 6850 on.
+enum
+{
+    ID_RESTORE_LAST_SESSION = 6850 ///< bring back the session kept when the program last ended
+};
+
 #endif // PELASTRUM_COMMANDIDS_H

@@ -24,6 +24,8 @@ const std::vector<MenuSpec>& MenuTable()
           {ID_SAVE, "&Save\tCTRL-S", "Save universe"},
           {ID_SAVE_SESSION, "Save Sess&ion...\tCtrl+Shift+S",
            "Save universe with its time, step, view and exact state"},
+          {ID_RESTORE_LAST_SESSION, "&Restore Last Session\tCtrl+Shift+R",
+           "Bring back the session kept when the program last ended"},
           {wxID_SEPARATOR, "", ""},
           {ID_EXPORT_PICTURE, "&Export Picture...\tCtrl+E", "Save the view as a PNG picture"},
           {ID_RECORD_ANIMATION, "Record &Animation...", "Record the view as an animated GIF"},

@@ -1,0 +1,86 @@
+#include "sessionKeeper.h"
+
+#include <wx/intl.h>
+
+#include <utility>
+
+#include "configFile.h"
+#include "session.h"
+
+namespace
+{
+// Where the reason of a failed keep waits for the next start.
+const char kFailureKey[] = "/LastSession/failure";
+
+// Announcements of a change worth keeping: the universe, its time, how it
+// is stepped, where it is seen from. The clock starting or stopping alone
+// is none.
+constexpr unsigned kWorthKeeping = SessionChanged::kUniverse | SessionChanged::kStepped |
+                                   SessionChanged::kTimeStep | SessionChanged::kIntegrator |
+                                   SessionChanged::kOrigin | SessionChanged::kMerging;
+} // namespace
+
+SessionKeeper::SessionKeeper(Session& s, std::function<float()> viewZoom,
+                             const wxString& stateFolder, const wxString& config)
+    : session(s), zoom(std::move(viewZoom)), folder(stateFolder),
+      configFile(config.empty() ? configfile::DefaultPath() : config),
+      kept(lastsession::IsKept(folder))
+{
+    subscription = session.Subscribe([this](const SessionChanged& c) {
+        if (c.Any(kWorthKeeping))
+            changed = true;
+    });
+    Start(static_cast<int>(kAutosavePeriod.count()));
+}
+
+SessionKeeper::~SessionKeeper()
+{
+    Stop();
+    session.Unsubscribe(subscription);
+}
+
+bool SessionKeeper::KeepIfChanged()
+{
+    if (!changed)
+        return true;
+    const lastsession::Kept result = lastsession::Keep(session, zoom(), folder);
+    if (!result.ok)
+    {
+        configfile::WriteValue(configFile, kFailureKey, result.error);
+        return false;
+    }
+    changed = false;
+    kept = true;
+    // A keep that succeeds after one that failed: nothing to tell.
+    if (!configfile::ReadValue(configFile, kFailureKey, wxString()).empty())
+        configfile::WriteValue(configFile, kFailureKey, wxString());
+    return true;
+}
+
+wxString SessionKeeper::StartMessage()
+{
+    const wxString failure = configfile::ReadValue(configFile, kFailureKey, wxString());
+    if (!failure.empty())
+    {
+        configfile::WriteValue(configFile, kFailureKey, wxString());
+        return wxString::Format(_("The last session could not be kept in %s: %s"), folder, failure);
+    }
+    if (kept)
+        return _("Welcome to Pelastrum! The last session is kept: File, Restore Last Session "
+                 "(Ctrl+Shift+R) brings it back.");
+    return wxString();
+}
+
+lastsession::Restored SessionKeeper::Restore()
+{
+    const lastsession::Restored restored = lastsession::Restore(session, folder);
+    // What is in place now is what is kept.
+    if (restored.ok)
+        changed = false;
+    return restored;
+}
+
+void SessionKeeper::Notify()
+{
+    KeepIfChanged();
+}

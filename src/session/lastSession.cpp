@@ -1,0 +1,138 @@
+#include "lastSession.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "session.h"
+#include "sessionFile.h"
+#include "undoFile.h"
+
+namespace
+{
+// The universe the undo history's newest state should be: where Undo or
+// Redo would start from when the history was kept.
+const univers* NewestState(const UndoStack& stack)
+{
+    if (!stack.DoneEntries().empty())
+        return &stack.DoneEntries().back().after;
+    if (!stack.UndoneEntries().empty())
+        return &stack.UndoneEntries().back().before;
+    return nullptr;
+}
+
+std::size_t FileBytes(const wxString& path)
+{
+    const wxULongLong size = wxFileName::GetSize(path);
+    return size == wxInvalidSize ? 0 : static_cast<std::size_t>(size.GetValue());
+}
+} // namespace
+
+namespace lastsession
+{
+wxString DefaultFolder()
+{
+    wxString folder;
+    if (!wxGetEnv("XDG_STATE_HOME", &folder) || !wxIsAbsolutePath(folder))
+        folder = wxFileName::GetHomeDir() + "/.local/state";
+    return folder + "/pelastrum";
+}
+
+wxString SessionPath(const wxString& folder)
+{
+    return wxFileName(folder, "last-session.plm").GetFullPath();
+}
+
+wxString UndoPath(const wxString& folder)
+{
+    return wxFileName(folder, "last-session.undo").GetFullPath();
+}
+
+bool IsKept(const wxString& folder)
+{
+    return wxFileName::FileExists(SessionPath(folder));
+}
+
+Kept Keep(const Session& session, float zoom, const wxString& folder)
+{
+    Kept kept;
+    // Failures are told through kept, never in a message box at exit.
+    const wxLogNull quiet;
+    // A state folder is private to its user: 0700, as XDG folders are made.
+    if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
+    {
+        kept.error = wxString::Format(_("The folder %s cannot be made."), folder);
+        return kept;
+    }
+    const sessionfile::Snapshot snapshot =
+        sessionfile::Capture(session.GetSimulation(), zoom, session.GetOrigin());
+    const UniverseFileResult saved =
+        sessionfile::SaveFile(session.GetUniverse().GetBodies(), snapshot, SessionPath(folder));
+    if (!saved.ok)
+    {
+        kept.error = saved.error;
+        return kept;
+    }
+    kept.ok = true;
+    kept.sessionBytes = FileBytes(SessionPath(folder));
+
+    // A run under way ends at the universe kept.
+    const UndoStack& stack = session.GetUndoStack();
+    UndoEntry run;
+    const UndoEntry* open = stack.OpenEntry();
+    if (open != nullptr)
+    {
+        run = *open;
+        run.after = session.GetUniverse();
+        run.originAfter = session.GetOrigin().body;
+        open = &run;
+    }
+    undofile::Written written;
+    kept.undoKept = undofile::Save(UndoPath(folder), stack, open, &kept.error, &written);
+    if (kept.undoKept)
+    {
+        kept.undoBytes = written.bytes.size();
+        kept.undoLeft = written.left;
+    }
+    else
+        std::remove(UndoPath(folder).fn_str());
+    return kept;
+}
+
+Restored Restore(Session& session, const wxString& folder)
+{
+    Restored restored;
+    sessionfile::Loaded loaded;
+    const UniverseFileResult read = sessionfile::LoadFile(SessionPath(folder), &loaded);
+    if (!read.ok)
+    {
+        restored.error = read.error;
+        return restored;
+    }
+    restored.ok = true;
+    restored.warnings = loaded.session.warnings;
+    session.Apply(Change::Load(loaded));
+
+    UndoStack stack;
+    if (!wxFileName::FileExists(UndoPath(folder)))
+        return restored; // kept without any change to undo
+    if (!undofile::Load(UndoPath(folder), &stack, &restored.undoError))
+        return restored;
+    // A crash between the two writes can leave an older history beside a
+    // newer universe: Undo would then jump to states of another run.
+    const univers* newest = NewestState(stack);
+    if (newest != nullptr && !SameUniverse(*newest, session.GetUniverse()))
+    {
+        restored.undoError = _("The undo history kept belongs to an earlier session.");
+        return restored;
+    }
+    restored.undoEntries = stack.UndoCount() + stack.RedoCount();
+    session.ReplaceUndo(std::move(stack));
+    return restored;
+}
+} // namespace lastsession

@@ -1,0 +1,321 @@
+// The session kept at exit and every few minutes: the undo history's file,
+// bit for bit and bounded, refused whole when damaged; the pair kept in the
+// state folder and restored, continuing the run to the last bit, with Undo
+// walking back through the changes made before.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include <wx/filefn.h>
+
+#include "lastSession.h"
+#include "session.h"
+#include "sessionFile.h"
+#include "support/fileSupport.h"
+#include "support/modelSupport.h"
+#include "undoFile.h"
+#include "universeFingerprint.h"
+
+namespace
+{
+univers UniverseWith(float time, int bodies, float seed)
+{
+    univers u;
+    u.SetAbsoluteTime(time);
+    for (int i = 0; i < bodies; ++i)
+    {
+        // The old velocity differs from the velocity: it must come back too.
+        systeme b(seed * static_cast<float>(i + 1), -seed, 3.0f, -4.0f, 1e20f + seed, 7e5f);
+        b.SetVx(5.5f + seed);
+        b.SetVy(-0.25f);
+        b.SetRGB(static_cast<unsigned char>(i), 200, static_cast<unsigned char>(255 - i));
+        u.AddSystem(b);
+    }
+    return u;
+}
+
+UndoEntry EntryOf(const std::string& label, float seed, int bodies, int originAfter = 0)
+{
+    UndoEntry e;
+    e.label = label;
+    e.before = UniverseWith(seed, bodies, seed);
+    e.after = UniverseWith(seed + 1.0f, bodies + 1, seed + 0.5f);
+    e.originAfter = originAfter;
+    return e;
+}
+
+bool SameEntry(const UndoEntry& a, const UndoEntry& b)
+{
+    return a.label == b.label && a.originBefore == b.originBefore &&
+           a.originAfter == b.originAfter && SameUniverse(a.before, b.before) &&
+           SameUniverse(a.after, b.after);
+}
+
+// Three entries to undo (the newest with origin 2), two to redo.
+UndoStack SampleStack()
+{
+    UndoStack stack;
+    stack.Push(EntryOf("Add Object", 1.0f, 2));
+    stack.Push(EntryOf("Run", 2.0f, 3, 2));
+    stack.Push(EntryOf("Remove Object(s)", 3.0f, 4));
+    stack.Push(EntryOf("Properties", 4.0f, 5));
+    stack.Push(EntryOf("Clear", 5.0f, 1));
+    stack.Undo();
+    stack.Undo();
+    return stack;
+}
+
+void ExpectSameStack(const UndoStack& expected, const UndoStack& actual)
+{
+    ASSERT_EQ(expected.UndoCount(), actual.UndoCount());
+    ASSERT_EQ(expected.RedoCount(), actual.RedoCount());
+    for (std::size_t i = 0; i < expected.UndoCount(); ++i)
+        EXPECT_TRUE(SameEntry(expected.DoneEntries()[i], actual.DoneEntries()[i])) << i;
+    for (std::size_t i = 0; i < expected.RedoCount(); ++i)
+        EXPECT_TRUE(SameEntry(expected.UndoneEntries()[i], actual.UndoneEntries()[i])) << i;
+}
+
+TEST(UndoFile, EveryEntryComesBackBitForBitOnBothSides)
+{
+    const UndoStack stack = SampleStack();
+    const undofile::Written written = undofile::Format(stack, nullptr);
+    EXPECT_EQ(written.kept, 5u);
+    EXPECT_EQ(written.left, 0u);
+    UndoStack read;
+    wxString error;
+    ASSERT_TRUE(undofile::Parse(written.bytes, &read, &error)) << error;
+    ExpectSameStack(stack, read);
+    EXPECT_EQ(read.UndoLabel(), "Remove Object(s)");
+    EXPECT_EQ(read.RedoLabel(), "Properties");
+}
+
+TEST(UndoFile, AnOpenChangeBecomesTheNewestEntryToUndo)
+{
+    const UndoStack stack = SampleStack();
+    const UndoEntry run = EntryOf("Run", 9.0f, 2);
+    UndoStack read;
+    wxString error;
+    ASSERT_TRUE(undofile::Parse(undofile::Format(stack, &run).bytes, &read, &error)) << error;
+    ASSERT_EQ(read.UndoCount(), 4u);
+    EXPECT_TRUE(SameEntry(read.DoneEntries().back(), run));
+
+    // A run that changed nothing is no entry, as the stack would have it.
+    UndoEntry still = run;
+    still.after = still.before;
+    EXPECT_EQ(undofile::Format(stack, &still).kept, 5u);
+}
+
+TEST(UndoFile, PastTheLimitTheRedoSideThenTheOldestEntriesAreLeftOut)
+{
+    const UndoStack stack = SampleStack();
+    const std::string whole = undofile::Format(stack, nullptr).bytes;
+    // Each entry of SampleStack holds at least three bodies' worth of bytes.
+    struct Case
+    {
+        std::size_t limit;
+        std::size_t done, undone;
+    };
+    const std::size_t full = whole.size();
+    UndoStack newestOnly;
+    newestOnly.Push(stack.DoneEntries().back());
+    const std::size_t newest = undofile::Format(newestOnly, nullptr).bytes.size();
+    const Case cases[] = {
+        {full, 3, 2},       {full - 1, 3, 1}, // the redo entry farthest away goes first
+        {full - 200, 3, 0}, {newest, 1, 0},   // then the oldest entries to undo
+        {40, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const undofile::Written w = undofile::Format(stack, nullptr, c.limit);
+        EXPECT_LE(w.bytes.size(), c.limit) << c.limit;
+        UndoStack read;
+        wxString error;
+        ASSERT_TRUE(undofile::Parse(w.bytes, &read, &error)) << error;
+        EXPECT_EQ(read.UndoCount(), c.done) << c.limit;
+        EXPECT_EQ(read.RedoCount(), c.undone) << c.limit;
+        EXPECT_EQ(w.kept + w.left, 5u);
+        // What is kept is the newest: the entry Undo would take back first.
+        if (c.done > 0)
+        {
+            EXPECT_TRUE(SameEntry(read.DoneEntries().back(), stack.DoneEntries().back()));
+        }
+        if (c.undone > 0)
+        {
+            EXPECT_TRUE(SameEntry(read.UndoneEntries().back(), stack.UndoneEntries().back()));
+        }
+    }
+}
+
+TEST(UndoFile, ADamagedFileIsRefusedWholeAndLeavesTheStackAsItWas)
+{
+    const std::string good = undofile::Format(SampleStack(), nullptr).bytes;
+    const std::size_t counts = std::strlen("PELASTRUM UNDO 1\n");
+    const std::size_t firstEntry = counts + 8;
+    const auto patched = [&](std::size_t at, std::uint32_t value) {
+        std::string bytes = good;
+        for (int k = 0; k < 4; ++k)
+            bytes[at + static_cast<std::size_t>(k)] = static_cast<char>(value >> (8 * k));
+        return bytes;
+    };
+    const std::size_t labelBytes = std::strlen("Add Object");
+    const std::size_t originBefore = firstEntry + 4 + labelBytes;
+    const std::size_t time = originBefore + 8;
+    const std::size_t bodyCount = time + 4;
+    std::uint32_t nan = 0;
+    const float quietNan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(&nan, &quietNan, sizeof nan);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"another file", "Object 0\n" + good},
+        {"empty", ""},
+        {"cut in the counts", good.substr(0, counts + 3)},
+        {"cut in the last body", good.substr(0, good.size() - 1)},
+        {"bytes past the end", good + "x"},
+        {"more entries than it holds", patched(counts, 1000)},
+        {"a label past its limit", patched(firstEntry, 100000)},
+        {"an origin past the bodies", patched(originBefore, 2)},
+        {"a negative origin", patched(originBefore, 0xFFFFFFFFu)},
+        {"a time that is not a number", patched(time, nan)},
+        {"a count of a billion bodies", patched(bodyCount, 1000000000u)},
+    };
+    for (const auto& c : cases)
+    {
+        UndoStack stack;
+        stack.Push(EntryOf("Mine", 1.0f, 1));
+        wxString error;
+        EXPECT_FALSE(undofile::Parse(c.bytes, &stack, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        ASSERT_EQ(stack.UndoCount(), 1u) << c.what;
+        EXPECT_EQ(stack.UndoLabel(), "Mine") << c.what;
+    }
+}
+
+// A session of the starting bodies with two edits and a run of the clock.
+void Work(Session& session, int ticks)
+{
+    session.Apply(Change::AddBody(systeme(1e11f, 2e11f, 1e3f, -2e3f, 5e24f, 6e6f)));
+    session.Apply(Change::SetBody(1, systeme(1.5e11f, 0.0f, 0.0f, 2.9e4f, 6e24f, 6.4e6f)));
+    session.Run();
+    for (int i = 0; i < ticks; ++i)
+        session.Tick();
+}
+
+TEST(LastSession, KeptAtARunningClockRestoresTheRunAndUndoWalksBackThroughIt)
+{
+    const testsupport::TempFolder state;
+    const wxString folder = wxString::FromUTF8(state / "pelastrum");
+    Session before(testsupport::StartingUniverse());
+    before.Apply(Change::Integrator(IntegratorKind::Leapfrog));
+    before.SetTimeStep(600.0f);
+    Work(before, 30);
+    // Kept with the run still open, as Exit keeps it.
+    const lastsession::Kept kept = lastsession::Keep(before, 3e-7f, folder);
+    ASSERT_TRUE(kept.ok) << kept.error;
+    ASSERT_TRUE(kept.undoKept) << kept.error;
+    EXPECT_TRUE(lastsession::IsKept(folder));
+
+    Session after(testsupport::StartingUniverse());
+    const lastsession::Restored restored = lastsession::Restore(after, folder);
+    ASSERT_TRUE(restored.ok) << restored.error;
+    EXPECT_TRUE(restored.undoError.empty()) << restored.undoError;
+    EXPECT_EQ(restored.undoEntries, 3u);
+    EXPECT_TRUE(SameUniverse(before.GetUniverse(), after.GetUniverse()));
+    EXPECT_EQ(after.GetSimulation().GetIntegratorKind(), IntegratorKind::Leapfrog);
+    EXPECT_EQ(after.GetTimeStep(), 600.0f);
+
+    // The run continues to the last bit: both step from the same state.
+    before.Pause();
+    after.Run();
+    before.Run();
+    for (int i = 0; i < 20; ++i)
+    {
+        before.Tick();
+        after.Tick();
+    }
+    EXPECT_EQ(UniverseFingerprint(before.GetUniverse()), UniverseFingerprint(after.GetUniverse()));
+
+    // Undo: this run, the run before exit, the Properties, the Add.
+    after.Pause();
+    const char* labels[] = {"Run", "Run", "Object Properties", "Add Object"};
+    for (const char* label : labels)
+    {
+        EXPECT_EQ(after.GetUndoStack().UndoLabel(), label);
+        after.Undo();
+    }
+    EXPECT_FALSE(after.GetUndoStack().CanUndo());
+    EXPECT_TRUE(SameUniverse(after.GetUniverse(), testsupport::StartingUniverse()));
+}
+
+TEST(LastSession, AnUnwritableFolderFailsWithAReasonAndKeepsNothing)
+{
+    const testsupport::TempFolder state;
+    // A file where the folder should be: refused even to root.
+    std::ofstream(state / "blocked") << "x";
+    const wxString folder = wxString::FromUTF8(state / "blocked") + "/pelastrum";
+    Session session(testsupport::StartingUniverse());
+    Work(session, 2);
+    const lastsession::Kept kept = lastsession::Keep(session, 1e-6f, folder);
+    EXPECT_FALSE(kept.ok);
+    EXPECT_FALSE(kept.error.empty());
+    EXPECT_FALSE(lastsession::IsKept(folder));
+
+    Session other(testsupport::StartingUniverse());
+    const lastsession::Restored restored = lastsession::Restore(other, folder);
+    EXPECT_FALSE(restored.ok);
+    EXPECT_FALSE(restored.error.empty());
+    EXPECT_TRUE(SameUniverse(other.GetUniverse(), testsupport::StartingUniverse()));
+}
+
+TEST(LastSession, AnUndoHistoryOfAnotherUniverseIsLeftOut)
+{
+    const testsupport::TempFolder state;
+    const wxString folder = wxString::FromUTF8(state / "pelastrum");
+    Session first(testsupport::StartingUniverse());
+    Work(first, 3);
+    ASSERT_TRUE(lastsession::Keep(first, 1e-6f, folder).ok);
+    // As if a crash came between the universe's write and the history's.
+    Session second(testsupport::StartingUniverse());
+    second.Apply(Change::RemoveBodies({0}));
+    const sessionfile::Snapshot snapshot =
+        sessionfile::Capture(second.GetSimulation(), 1e-6f, second.GetOrigin());
+    ASSERT_TRUE(sessionfile::SaveFile(second.GetUniverse().GetBodies(), snapshot,
+                                      lastsession::SessionPath(folder))
+                    .ok);
+
+    Session restoredInto(testsupport::StartingUniverse());
+    const lastsession::Restored restored = lastsession::Restore(restoredInto, folder);
+    ASSERT_TRUE(restored.ok);
+    EXPECT_FALSE(restored.undoError.empty());
+    EXPECT_TRUE(SameUniverse(restoredInto.GetUniverse(), second.GetUniverse()));
+    // Only the restore itself can be undone.
+    restoredInto.Undo();
+    EXPECT_FALSE(restoredInto.GetUndoStack().CanUndo());
+    EXPECT_TRUE(SameUniverse(restoredInto.GetUniverse(), testsupport::StartingUniverse()));
+}
+
+TEST(LastSession, TheFolderFollowsXdgStateHome)
+{
+    const char* saved = getenv("XDG_STATE_HOME");
+    const std::string before = saved != nullptr ? saved : "";
+    setenv("XDG_STATE_HOME", "/somewhere/state", 1);
+    EXPECT_EQ(lastsession::DefaultFolder(), "/somewhere/state/pelastrum");
+    setenv("XDG_STATE_HOME", "relative/state", 1); // not absolute: the default
+    EXPECT_TRUE(lastsession::DefaultFolder().EndsWith("/.local/state/pelastrum"));
+    EXPECT_TRUE(wxIsAbsolutePath(lastsession::DefaultFolder()));
+    if (saved != nullptr)
+        setenv("XDG_STATE_HOME", before.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+}
+} // namespace
