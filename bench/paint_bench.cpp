@@ -61,6 +61,7 @@ BENCHMARK(BM_PaintFrame)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(3000)
+    ->Arg(10000)
     ->Apply(benchsupport::FiveRuns);
 
 // The same frame with the trails drawn on one core: the figure for a

@@ -137,6 +137,12 @@ const bool stepsRegistered = [] {
                                              kind, path)
                     ->Arg(n)
                     ->Apply(benchsupport::FiveRuns);
+    // Leapfrog at the size of the galaxy example, which opens with it.
+    for (MathPath path : kStepPaths)
+        benchmark::RegisterBenchmark(name("leapfrog", path).c_str(), BM_Step,
+                                     IntegratorKind::Leapfrog, path)
+            ->Arg(10000)
+            ->Apply(benchsupport::FiveRuns);
     for (int n : {3, 100})
         for (MathPath path : kStepPaths)
             benchmark::RegisterBenchmark(name("ias15", path).c_str(), BM_StepIas15, path)
@@ -173,6 +179,7 @@ const bool energyRegistered = [] {
         benchmark::RegisterBenchmark((std::string("BM_Energy/") + MathPathName(path)).c_str(),
                                      BM_Energy, path)
             ->Arg(2000)
+            ->Arg(10000)
             ->Apply(benchsupport::FiveRuns);
     return true;
 }();

@@ -4,6 +4,8 @@
 // BM_Tick/N does what the clock does every 150 ms with N bodies and a full
 // history of 1001 snapshots: one guarded step of 150 s, one Record and one
 // paint of a 600 x 450 frame through the window's painting function.
+// BM_TickLeapfrog/N is the same tick stepped by Leapfrog: the integrator
+// the 10,000-body galaxy opens with.
 // BM_TickWithGraphs/N is the same tick with the Graphs window open: its
 // points brought in step with the history (what the tick itself does) and
 // its three plots painted into a 640 x 690 bitmap (what the event loop does
@@ -29,14 +31,16 @@ namespace
 {
 constexpr int kSnapshots = 1001;
 
-// A tick of N bodies with a full history, and with the Graphs window open
-// when withGraphs.
-void RunTicks(benchmark::State& state, bool withGraphs)
+// A tick of N bodies with a full history, stepped by kind, and with the
+// Graphs window open when withGraphs.
+void RunTicks(benchmark::State& state, bool withGraphs,
+              IntegratorKind kind = IntegratorKind::Classic)
 {
     const int n = static_cast<int>(state.range(0));
     Session session;
     session.SetWorker(&benchsupport::Worker());
     session.Apply(Change::Load(benchsupport::OrbitingBodies(n, kSnapshots - 1)));
+    session.Apply(Change::Integrator(kind));
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     view2DWindow* view = new view2DWindow(frame, wxID_ANY, session);
     for (int k = 0; k < kSnapshots; ++k)
@@ -72,6 +76,11 @@ void BM_Tick(benchmark::State& state)
     RunTicks(state, false);
 }
 
+void BM_TickLeapfrog(benchmark::State& state)
+{
+    RunTicks(state, false, IntegratorKind::Leapfrog);
+}
+
 void BM_TickWithGraphs(benchmark::State& state)
 {
     RunTicks(state, true);
@@ -103,6 +112,15 @@ void TickSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_Tick)->Apply(TickSizes);
+// Its history of 10,000 bodies takes half a minute to set up (each state's
+// energy is measured): three runs.
+BENCHMARK(BM_TickLeapfrog)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 BENCHMARK(BM_TickWithGraphs)
     ->Arg(6)
     ->Arg(1000)

@@ -9,12 +9,14 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "sessionLines.h"
+#include "simulation.h"
 #include "startingUniverse.h"
 #include "support/fileSupport.h"
 #include "support/modelSupport.h"
@@ -101,6 +103,7 @@ struct ExampleFile
     void (*atStart)(const univers& u);
     void (*afterStep)(int step, const univers& start, const univers& now);
     void (*atEnd)(const univers& start, const univers& end);
+    int steps = kSteps; ///< Classic steps of 150 s it must survive
 };
 
 // --- inner-planets: Sun, Mercury, Venus, Earth, Moon, Mars ------------------
@@ -325,6 +328,30 @@ void SolarSystemAtStart(const univers& u)
     EXPECT_EQ(earth.GetVy(), static_cast<float>(-5.39084444633791918e+03));
 }
 
+// --- galaxy-10000: a heavy centre and a disc of 10,000 light bodies --------
+constexpr int kGalaxyBodies = 10000;
+
+void GalaxyAtStart(const univers& u)
+{
+    const systeme centre = u.GetSystem(0);
+    EXPECT_EQ(centre.GetX(), 0.0f);
+    EXPECT_EQ(centre.GetY(), 0.0f);
+    for (int i = 1; i < u.GetSystemNumber(); ++i)
+    {
+        const systeme p = u.GetSystem(i);
+        // Light, but pulling: every pair of the step is at work.
+        EXPECT_GT(p.GetMass(), 0.0f) << "body " << i;
+        EXPECT_LT(p.GetMass(), 1e-9f * centre.GetMass()) << "body " << i;
+        const double x = p.GetX(), y = p.GetY();
+        const double r = std::hypot(x, y);
+        EXPECT_GT(r, 20.0 * centre.GetRadius()) << "body " << i;
+        EXPECT_NEAR(Speed(p) / std::sqrt(kG * centre.GetMass() / r), 1.0, 1e-5) << "body " << i;
+        EXPECT_GT(x * p.GetVy() - y * p.GetVx(), 0.0) << "body " << i;
+        if (::testing::Test::HasFailure())
+            return; // one body's failures, not ten thousand
+    }
+}
+
 const ExampleFile kExamples[] = {
     {"earth-satellites.plm", 6, nullptr, nullptr, nullptr},
     {"inner-planets.plm", 6, &InnerPlanetsAtStart, nullptr, &InnerPlanetsAtEnd},
@@ -332,6 +359,8 @@ const ExampleFile kExamples[] = {
     {"figure-eight.plm", 3, &FigureEightAtStart, &FigureEightAfterStep, nullptr},
     {"ring-1000.plm", 1001, &RingAtStart, nullptr, &RingAtEnd},
     {"solar-system-2026.plm", 9, &SolarSystemAtStart, nullptr, nullptr},
+    // Made for Leapfrog at its own step: see GalaxyHoldsTogetherUnderItsOpeningSettings.
+    {"galaxy-10000.plm", kGalaxyBodies + 1, &GalaxyAtStart, nullptr, nullptr, 0},
 };
 
 // Names the file in test output instead of dumping the struct's bytes.
@@ -358,7 +387,7 @@ TEST_P(Example, LoadsWholeAndHoldsTogetherOverAThousandSteps)
         e.atStart(u);
 
     const univers start = u;
-    for (int step = 1; step <= kSteps; ++step)
+    for (int step = 1; step <= e.steps; ++step)
     {
         u.UpdateTime(kStep);
         const std::string bad = FirstNonFinite(u);
@@ -390,6 +419,49 @@ TEST(Examples, FolderHoldsTheListedFilesOnly)
     for (const fs::directory_entry& entry : fs::directory_iterator(PELASTRUM_EXAMPLES_DIR))
         found.insert(entry.path().filename().string());
     EXPECT_EQ(found, listed);
+}
+
+// The galaxy opens with Leapfrog at 76,800 s a step, its disc filling the
+// view: a few of those steps keep every body finite and on its circle, and
+// the disc turns (the innermost bodies by some 50 degrees in five steps).
+TEST(Examples, GalaxyHoldsTogetherUnderItsOpeningSettings)
+{
+    const std::string text = ReadBytes(PathOf("galaxy-10000.plm"));
+    const std::size_t at = text.find("// Session:");
+    ASSERT_NE(at, std::string::npos);
+    std::string why;
+    const std::optional<sessionfile::Settings> opening =
+        sessionfile::ParseSettings(text.substr(at, text.find('\n', at) - at), &why);
+    ASSERT_TRUE(opening) << why;
+    EXPECT_EQ(opening->integrator, IntegratorKind::Leapfrog);
+
+    univers u;
+    ASSERT_TRUE(Load("galaxy-10000.plm", &u).ok);
+    // The whole disc within the view's height at the opening zoom.
+    double outermost = 0;
+    for (int i = 1; i < u.GetSystemNumber(); ++i)
+        outermost = std::max(outermost, Distance(u.GetSystem(i), u.GetSystem(0)));
+    EXPECT_LT(outermost * opening->zoom, 225.0);
+    EXPECT_GT(outermost * opening->zoom, 100.0);
+
+    Simulation simulation;
+    simulation.GetUniverse() = u;
+    simulation.Edited();
+    simulation.SetIntegratorKind(opening->integrator);
+    simulation.SetTimeStep(opening->step);
+    for (int step = 0; step < 5; ++step)
+        ASSERT_FALSE(simulation.Step().refused);
+    const univers& now = simulation.GetUniverse();
+    ASSERT_EQ(FirstNonFinite(now), "");
+    const double firstAngle = std::atan2(double(u.GetSystem(1).GetY()), u.GetSystem(1).GetX());
+    const double firstNow = std::atan2(double(now.GetSystem(1).GetY()), now.GetSystem(1).GetX());
+    EXPECT_GT(std::remainder(firstNow - firstAngle, 2 * M_PI), 0.5);
+    for (int i = 1; i < now.GetSystemNumber(); ++i)
+    {
+        const double ratio =
+            Distance(now.GetSystem(i), now.GetSystem(0)) / Distance(u.GetSystem(i), u.GetSystem(0));
+        ASSERT_NEAR(ratio, 1.0, 0.02) << "body " << i;
+    }
 }
 
 TEST(Examples, EarthSatellitesIsTheStartingUniverse)

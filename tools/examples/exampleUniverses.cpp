@@ -157,6 +157,42 @@ univers Ring1000()
     return u;
 }
 
+univers Galaxy10000()
+{
+    // A Sun-like centre and a disc of 10,000 light bodies (1e20 kg each, so
+    // that every one pulls on every other, if faintly: the step's whole
+    // O(N^2) pair sum is at work) on circular anticlockwise orbits from
+    // 3e10 m to 1.5e11 m, spread evenly over the disc's area (the radius of
+    // the k-th grows as the square root of k) and a golden angle apart.
+    // Their combined 1e24 kg is a two-millionth of the centre's, too little
+    // to change the circular speed. At the opening view of 11 unzooms the
+    // disc fills the view's height; at its step of 76,800 s (nine times
+    // faster) the innermost orbit takes 37 steps and the outermost 413, so
+    // the disc shears visibly within seconds. The colour runs from a
+    // blue-white inside to a dusky red outside.
+    const double centreMass = 2.0e30; // kg
+    const double bodyMass = 1.0e20;   // kg
+    const int count = 10000;
+    const double inner = 3.0e10, outer = 1.5e11;  // m
+    const double goldenAngle = 2.399963229728653; // rad, pi (3 - sqrt 5)
+
+    univers u;
+    Add(u, 0.0, 0.0, 0.0, 0.0, centreMass, 7.0e8, {255, 240, 160});
+    for (int k = 0; k < count; ++k)
+    {
+        const double t = static_cast<double>(k) / (count - 1);
+        const double r = std::sqrt(inner * inner + t * (outer * outer - inner * inner));
+        const double angle = goldenAngle * k;
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double v = CircularSpeed(centreMass, r);
+        const Colour colour = {static_cast<unsigned char>(170 + 85 * t),
+                               static_cast<unsigned char>(200 - 140 * t),
+                               static_cast<unsigned char>(255 - 200 * t)};
+        Add(u, r * c, r * s, -v * s, v * c, bodyMass, 1.0e6, colour);
+    }
+    return u;
+}
+
 sessionfile::Settings Opening(int unzooms, int faster, IntegratorKind kind, bool centreOfMass)
 {
     sessionfile::Settings s;
@@ -198,6 +234,8 @@ const std::vector<Example>& All()
          nullptr, Opening(0, 0, IntegratorKind::Classic)},
         {"solar-system-2026.plm", "the Sun and the planets on 1 January 2026, in one plane",
          &SolarSystem2026, &SolarSystem2026Text, Opening(11, 10, IntegratorKind::Pefrl)},
+        {"galaxy-10000.plm", "a heavy centre and a disc of 10,000 light bodies", &Galaxy10000,
+         nullptr, Opening(11, 9, IntegratorKind::Leapfrog)},
     };
     return all;
 }

@@ -45,6 +45,7 @@ univers InnerPlanets();    ///< Sun, Mercury, Venus, Earth, Moon and Mars
 univers BinaryStar();      ///< two stars in a mutual orbit, a planet around the pair
 univers FigureEight();     ///< three equal masses on the figure-eight orbit
 univers Ring1000();        ///< a planet and 1000 massless particles on circular orbits
+univers Galaxy10000();     ///< a heavy centre and a disc of 10,000 light bodies
 univers SolarSystem2026(); ///< the Sun and the eight planets on 1 January 2026, as floats
 /// solar-system-2026.plm's text: the save file's layout with every value to
 /// 17 significant digits, so that each is rounded once, to the nearest float.

@@ -29,6 +29,7 @@ const KnownExample kKnownExamples[] = {
     {"figure-eight.plm", "Figure eight"},
     {"ring-1000.plm", "Ring of 1000"},
     {"solar-system-2026.plm", "Solar System, 1 January 2026"},
+    {"galaxy-10000.plm", "Galaxy of 10000"},
 };
 
 // Where a file name comes in the menu: its place in the table, or after
