@@ -128,7 +128,8 @@ licence=$(awk '/^License: MIT$/ {start = NR} {line[NR] = $0}
 [[ "$licence" == "$(tail -n +3 "$source/LICENSE")" ]] || fail "the copyright file's licence is not LICENSE"
 head -n 3 "$source/LICENSE" | grep -qx 'Copyright (c) 2026 the Pelastrum developers' \
   || fail "LICENSE lacks its copyright line"
-for example in earth-satellites inner-planets binary-star figure-eight ring-1000 solar-system-2026; do
+for example in earth-satellites inner-planets binary-star figure-eight ring-1000 solar-system-2026 \
+               galaxy-10000; do
   [[ -s "$usr/share/pelastrum/examples/$example.plm" ]] || fail "example $example.plm missing"
 done
 

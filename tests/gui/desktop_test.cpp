@@ -182,13 +182,14 @@ TEST_F(ShellTest, OpenExampleListsTheExamplesAndOpensEach)
     std::vector<std::pair<int, std::string>> expected;
     int id = ID_EXAMPLE_FIRST;
     for (const char* title : {"Earth and satellites", "Inner planets", "Binary star",
-                              "Figure eight", "Ring of 1000", "Solar System, 1 January 2026"})
+                              "Figure eight", "Ring of 1000", "Solar System, 1 January 2026",
+                              "Galaxy of 10000"})
         expected.emplace_back(id++, title);
     EXPECT_EQ(items, expected);
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_OPEN_EXAMPLE));
 
     const std::vector<ExampleFile>& examples = frame->GetExamples();
-    ASSERT_EQ(examples.size(), 6u);
+    ASSERT_EQ(examples.size(), 7u);
     for (size_t i = 0; i < examples.size(); ++i)
     {
         SCOPED_TRACE(examples[i].title.utf8_string());
@@ -446,7 +447,7 @@ TEST_F(RecentFilesTest, TheListIsReadAfterTheFirstPaint)
     EXPECT_TRUE(frame->GetExamples().empty());
     ASSERT_TRUE(WaitForFileLists(frame));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"b.plm", "a.plm"}));
-    EXPECT_EQ(frame->GetExamples().size(), 6u);
+    EXPECT_EQ(frame->GetExamples().size(), 7u);
 }
 
 TEST_F(RecentFilesTest, AMissingOrGarbledConfigurationIsIgnoredSilently)
