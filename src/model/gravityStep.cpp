@@ -23,10 +23,6 @@ float EffectiveMass(float mass)
 // Rows that the helper thread may work out ahead of the body being stepped.
 constexpr std::size_t kRingRows = 32;
 
-// From this many bodies on, the step is shared with the second thread; below
-// it the hand-over costs more than it saves.
-constexpr std::size_t kParallelFrom = 128;
-
 // Pulls worked out together by the kernel before they are added up in order:
 // enough to fill the vector lanes many times over, few enough to stay in
 // registers and the first-level cache.
@@ -312,7 +308,7 @@ void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker, MathPath 
     StepScratch& s = Scratch();
     // Held to the end of the step; a second thread stepping at the same time
     // finds the helper taken and steps alone.
-    const PairWorker::Lease lease(worker, count >= kParallelFrom);
+    const PairWorker::Lease lease(worker, count >= PairWorker::kParallelFrom);
     Prepare(s, bodies, lease.Held(), path);
 
     auto stepBodies = [&] {

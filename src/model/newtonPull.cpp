@@ -12,9 +12,6 @@
 
 namespace
 {
-// From this many bodies on, the rows are shared with the second core.
-constexpr std::size_t kParallelFrom = 128;
-
 // Accelerations of bodies first ... last - 1 (rows), each summed over every
 // partner in increasing index; rows are independent of each other, so any
 // split of them between threads or vector lanes gives the same bits.
@@ -118,7 +115,7 @@ void NewtonAccelerations(PhaseState& state, PairWorker* worker, MathPath chosen)
     const NewtonRows rows{state.x.data(),  state.y.data(), state.m.data(), n,
                           state.ax.data(), state.ay.data()};
     const MathPath path = RunnablePath(chosen);
-    const PairWorker::Lease lease(worker, n >= kParallelFrom);
+    const PairWorker::Lease lease(worker, n >= PairWorker::kParallelFrom);
     if (!lease.Held())
     {
         Rows(rows, 0, n, path);

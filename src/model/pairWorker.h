@@ -2,6 +2,7 @@
 #define PELASTRUM_PAIRWORKER_H
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,10 @@ public:
     ~PairWorker();
     PairWorker(const PairWorker&) = delete;
     PairWorker& operator=(const PairWorker&) = delete;
+
+    /// Bodies from which a pair sum (the step's, the pull's, the energy's) is
+    /// shared with the helper; below it the hand-over costs more than it saves.
+    static constexpr std::size_t kParallelFrom = 128;
 
     /// True when there is a helper thread (the machine has a second core).
     bool Available() const { return helper != nullptr; }

@@ -14,9 +14,6 @@
 
 namespace
 {
-// From this many bodies on, the potential's rows are shared with the second core.
-constexpr std::size_t kParallelFrom = 128;
-
 // Partner j's share of a row's sum: m_j / r_ij, kg/m, or exactly 0 for a
 // massless partner (which pulls nothing, whatever its distance).
 inline double Share(const PhaseState& s, std::size_t i, std::size_t j)
@@ -98,7 +95,7 @@ UniverseEnergy MeasureEnergy(const PhaseState& state, PairWorker* worker, MathPa
     std::vector<double>& rows = rowStore;
     rows.resize(n);
     const MathPath path = RunnablePath(chosen);
-    const PairWorker::Lease lease(worker, n >= kParallelFrom);
+    const PairWorker::Lease lease(worker, n >= PairWorker::kParallelFrom);
     if (lease.Held())
     {
         // Row i costs n - i pairs: the first 29% of the rows hold half of them.

@@ -181,9 +181,9 @@ TEST_F(ShellTest, OpenExampleListsTheExamplesAndOpensEach)
     const std::vector<std::pair<int, std::string>> items = SubmenuItems(frame, ID_OPEN_EXAMPLE);
     std::vector<std::pair<int, std::string>> expected;
     int id = ID_EXAMPLE_FIRST;
-    for (const char* title : {"Earth and satellites", "Inner planets", "Binary star",
-                              "Figure eight", "Ring of 1000", "Solar System, 1 January 2026",
-                              "Galaxy of 10000"})
+    for (const char* title :
+         {"Earth and satellites", "Inner planets", "Binary star", "Figure eight", "Ring of 1000",
+          "Solar System, 1 January 2026", "Galaxy of 10000"})
         expected.emplace_back(id++, title);
     EXPECT_EQ(items, expected);
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_OPEN_EXAMPLE));
