@@ -44,14 +44,14 @@ test: build
 	@bash tools/run-tests.sh $(BUILD)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_SANITIZE=ON -DPELASTRUM_BUILD_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_SANITIZE=ON -DPELASTRUM_BUILD_BENCH=OFF -DPELASTRUM_UNITY=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@bash tools/run-sanitized-tests.sh $(ASAN_BUILD)
 
 # The test programs built with ThreadSanitizer in a folder of their own, and
 # run once each (tools/run-tsan-tests.sh); only the targets they need are built.
 test-tsan: deps
-	@cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_TSAN=ON -DPELASTRUM_BUILD_BENCH=OFF >/dev/null
+	@cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_TSAN=ON -DPELASTRUM_BUILD_BENCH=OFF -DPELASTRUM_UNITY=ON >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target model_tests view_tests batch_tests gui_tests
 	@bash tools/run-tsan-tests.sh $(TSAN_BUILD)
 
