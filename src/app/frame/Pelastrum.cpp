@@ -18,6 +18,7 @@
 #include "exportCommands.h"
 #include "fileCommands.h"
 #include "menuTable.h"
+#include "overlayCommands.h"
 #include "startingUniverse.h"
 #include "timeCommands.h"
 #include "view2DWindow.h"
@@ -149,6 +150,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     editCommands = std::make_unique<EditCommands>(context);
     viewCommands = std::make_unique<ViewCommands>(context);
     exportCommands = std::make_unique<ExportCommands>(context, kMaxAnimationFrames);
+    overlayCommands = std::make_unique<OverlayCommands>(context);
 
     ShowClockState();
     DoMenuUpdates();

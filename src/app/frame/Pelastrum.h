@@ -21,6 +21,7 @@ class BodyCommands;
 class EditCommands;
 class ExportCommands;
 class FileCommands;
+class OverlayCommands;
 class MyFrame;
 class RecentFiles;
 class TimeCommands;
@@ -182,6 +183,7 @@ private:
     std::unique_ptr<EditCommands> editCommands;
     std::unique_ptr<ViewCommands> viewCommands;
     std::unique_ptr<ExportCommands> exportCommands;
+    std::unique_ptr<OverlayCommands> overlayCommands;
 
     wxDECLARE_EVENT_TABLE();
 };
