@@ -122,6 +122,9 @@ public:
 
     /// Shows the clock's state, the time step and the view's scale.
     void ShowClockState();
+    /// Shows text in status bar field number; the fields after the first
+    /// take the widths their texts need.
+    void SetStatusText(const wxString& text, int number = 0) override;
     /// Says in field 0 how many steps the trails keep, when the history's
     /// budget holds fewer than the usual number for this universe.
     void ShowTrailLimit();
