@@ -17,6 +17,7 @@
 #include "exitSignals.h"
 #include "exportCommands.h"
 #include "fileCommands.h"
+#include "keysAndMouse.h"
 #include "menuTable.h"
 #include "overlayCommands.h"
 #include "startingUniverse.h"
@@ -150,6 +151,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     viewCommands = std::make_unique<ViewCommands>(context);
     exportCommands = std::make_unique<ExportCommands>(context, kMaxAnimationFrames);
     overlayCommands = std::make_unique<OverlayCommands>(context);
+    BindKeysAndMouse(*this);
 
     ShowClockState();
     DoMenuUpdates();

@@ -79,7 +79,8 @@ const std::vector<MenuSpec>& MenuTable()
           {wxID_SEPARATOR, "", ""},
           {ID_GRAPHS, "&Graphs\tCtrl+G", "Show energy and distance graphs"}}},
         {"&Help",
-         {{wxID_ABOUT, "&About...\tF1", "Show about dialog"},
+         {{ID_KEYS_AND_MOUSE, "&Keys and Mouse\tF1", "List every key and mouse gesture"},
+          {wxID_ABOUT, "&About...", "Show about dialog"},
           {wxID_HELP, "&Help\tCTRL-H", "Show help dialog"}}},
     };
     return menus;
