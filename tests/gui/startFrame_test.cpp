@@ -30,7 +30,9 @@ wxImage AsBefore(const univers& u, const univArray& history, float zoom)
         dc.SetPen(*wxWHITE_PEN);
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(0, 0, kW, kH);
-        const float cx = kW / 2, cy = kH / 2;
+        // The centre pixel, half the area in whole pixels, as a float.
+        const int halfW = kW / 2, halfH = kH / 2;
+        const float cx = static_cast<float>(halfW), cy = static_cast<float>(halfH);
         auto originOf = [&](const univers& state, int& ox, int& oy) {
             const systeme o = state.GetSystem(0);
             ox = static_cast<int>(cx - o.GetX() * zoom);
