@@ -27,9 +27,13 @@ class wxMenu;
 /// launches a body: while dragging the view draws the arrow, the circle of
 /// the arrow length for a circular orbit and the new body's preview path
 /// (worked out on a thread of its own); Escape cancels; the release sends
-/// ID_DRAG_LAUNCH with the launch in GetLaunch. The view itself changes
-/// nothing but its zoom and tooltip: every other change is the parent's to
-/// ask of the session.
+/// ID_DRAG_LAUNCH with the launch in GetLaunch. A press on a body (or, with
+/// the velocity arrows shown, on an arrow's head) and a drag hold the body
+/// through the session (Session::BeginHold) until the button is let go; the
+/// middle button, or Shift and the left button, dragged on empty space and
+/// the arrow keys pan (view2DGestures.cpp). Besides a held body, the view
+/// itself changes nothing but its zoom, pan, layers and tooltip: every other
+/// change is the parent's to ask of the session.
 class view2DWindow : public wxWindow
 {
 public:
