@@ -123,7 +123,10 @@ const HitCase kHitCases[] = {
     {"position overflowing when scaled", {kCentre, Body(3e38f, 0, 10)}, 4.0f, 0, 300, 225, 0},
     {"infinite body passed over", {kCentre, Body(kInf, 0, 10)}, 1.0f, 0, 300, 225, 0},
     {"NaN body passed over", {kCentre, Body(kNaN, kNaN, kNaN)}, 1.0f, 0, 300, 225, 0},
-    {"origin overflowing: nothing drawn", {Body(3e38f, 0, 10), kCentre}, 4.0f, 0, 300, 225, -1},
+    // Positions are taken relative to the origin first: one near float's top
+    // is drawn on the centre pixel, and a body at the world's zero then lies
+    // beyond float.
+    {"origin near float's top, on the centre", {Body(3e38f, 0, 10), kCentre}, 4.0f, 0, 300, 225, 0},
     {"origin not finite: nothing drawn", {Body(kNaN, 0, 10), kCentre}, 1.0f, 0, 300, 225, -1},
     // Origin index outside the table: the view draws nothing, so nothing is hit.
     {"origin index past the end", {kCentre, Body(100, 0, 20)}, 1.0f, 2, 300, 225, -1},

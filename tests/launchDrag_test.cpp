@@ -78,9 +78,8 @@ TEST(LaunchDrag, PositionFromThePressVelocityFromTheArrow)
         {"above, to the left", 0, 300, 125, -100, 0, 0, 100 * scale, -circular, 0},
         {"diagonal", 0, 400, 225, 30, -40, 100 * scale, 0, 0.3 * circular, 0.4 * circular},
         // Zero length: the origin's own velocity. Body 1, at (4.22e7, 0) m
-        // and moving at (0, 3100) m/s, is drawn at trunc(300 - 84.4) = 215:
-        // the centre pixel is 85 px right of it as the mapping places them.
-        {"zero length, around body 1", 1, 300, 225, 0, 0, 85 * scale, 0, 0, 3100},
+        // and moving at (0, 3100) m/s, is on the centre pixel.
+        {"zero length, around body 1", 1, 300, 225, 0, 0, 4.22e7, 0, 0, 3100},
     };
     for (const Case& c : cases)
     {

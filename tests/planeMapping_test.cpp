@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -93,7 +94,6 @@ TEST(PlaneMapping, CentreIsHalfTheAreaInWholePixels)
         const Origin o = OriginAt(m, 0, 0);
         EXPECT_EQ(o.x, c.cx);
         EXPECT_EQ(o.y, c.cy);
-        EXPECT_TRUE(o.small);
         EXPECT_EQ(o.ix, c.cx);
         EXPECT_EQ(o.iy, c.cy);
     }
@@ -110,39 +110,79 @@ TEST(PlaneMapping, OriginIndexMustNameABodyOfThatState)
     }
     Origin o;
     ASSERT_TRUE(m.OriginOf(u, 1, o));
-    EXPECT_EQ(o.x, 215.0); // trunc(300 - 84.4)
+    EXPECT_EQ(o.wx, static_cast<double>(4.22e7f));
+    EXPECT_EQ(o.x, 300.0);
     EXPECT_FALSE(m.OriginOf(univers(), 0, o));
 }
 
-// An origin body that is not finite draws nothing; one that is finite but far
-// is kept in double only.
-TEST(PlaneMapping, OriginsBeyondTheIntRangeAreKeptInDouble)
+// An origin body that is not finite draws nothing; a finite one, however far
+// from the world's zero, is drawn on the centre pixel at any zoom, and so are
+// the bodies near it, as far from it as they are from it: positions are
+// taken relative to it in double before they are scaled.
+TEST(PlaneMapping, FarOriginsAreOnTheCentrePixelAtAnyZoom)
 {
-    const PlaneMapping m(600, 450, 1.0f); // metres are pixels
     Origin o;
-    for (const auto& p : {std::make_pair(kNaN, 0.0f), std::make_pair(kInf, 0.0f),
-                          std::make_pair(0.0f, -kInf), std::make_pair(3e38f, 3e38f)})
+    for (const auto& p :
+         {std::make_pair(kNaN, 0.0f), std::make_pair(kInf, 0.0f), std::make_pair(0.0f, -kInf)})
     {
         SCOPED_TRACE(std::to_string(p.first) + ", " + std::to_string(p.second));
-        const univers u = UniverseOf({Body(p.first, p.second)});
-        // At zoom 2 the last one overflows to infinity as well.
-        EXPECT_FALSE(PlaneMapping(600, 450, 2.0f).OriginOf(u, 0, o));
+        EXPECT_FALSE(
+            PlaneMapping(600, 450, 2.0f).OriginOf(UniverseOf({Body(p.first, p.second)}), 0, o));
     }
+    for (const float far : {1.5e11f, -1e12f, 1e12f, 3e38f})
+    {
+        // A neighbour 1000 m to the right of and 250 m below the origin body,
+        // both floats that hold these offsets exactly.
+        const float nx = far + 65536.0f, ny = far - 32768.0f;
+        const univers u = UniverseOf({Body(far, far), Body(nx, ny)});
+        const double dx = static_cast<double>(nx) - far, dy = static_cast<double>(ny) - far;
+        float zoom = 2e-6f;
+        for (int step = 0; step <= 24; ++step, zoom = zoom + zoom)
+        {
+            SCOPED_TRACE(std::to_string(far) + " m, zoom step " + std::to_string(step));
+            const PlaneMapping m(600, 450, zoom);
+            ASSERT_TRUE(m.OriginOf(u, 0, o));
+            double X = 0, Y = 0;
+            ASSERT_TRUE(m.PixelOf(o, u.GetSystem(0), X, Y));
+            EXPECT_EQ(X, 300.0);
+            EXPECT_EQ(Y, 225.0);
+            ASSERT_TRUE(m.PixelOf(o, u.GetSystem(1), X, Y));
+            EXPECT_EQ(X, 300.0 + std::trunc(static_cast<double>(static_cast<float>(dx) * zoom)));
+            EXPECT_EQ(Y, 225.0 - std::trunc(static_cast<double>(static_cast<float>(dy) * zoom)));
+        }
+    }
+}
 
-    // 300 - 1e9 px, rounded to a multiple of 64 in single precision: below
-    // 2^30, so held as int too.
-    o = OriginAt(m, 1e9f, 0);
-    EXPECT_TRUE(o.small);
-    EXPECT_EQ(o.ix, -999999680);
-    EXPECT_EQ(o.x, -999999680.0);
-    // -2^31 m: 300 + 2^31 px rounds to 2^31 + 256 in single precision.
-    o = OriginAt(m, -2147483648.0f, 0);
-    EXPECT_FALSE(o.small);
-    EXPECT_EQ(o.x, 2147483904.0);
-    EXPECT_EQ(o.y, 225.0);
-    o = OriginAt(m, 0, 3e38f);
-    EXPECT_FALSE(o.small);
-    EXPECT_EQ(o.y, static_cast<double>(3e38f));
+// A pan moves the point drawn at the centre off the origin; WorldOf undoes
+// PixelOf, and a preview point (m from the origin) lands where a body there
+// would.
+TEST(PlaneMapping, APanPutsItsPointOnTheCentrePixel)
+{
+    // 1 px = 8192 m: the centre's point 50 px right of and 20 px below an
+    // origin 2^36 m out, all exact in float.
+    const float z = 1.0f / 8192.0f, far = 68719476736.0f;
+    const PlaneMapping m(600, 450, z, 409600.0, -163840.0);
+    EXPECT_EQ(m.PanX(), 409600.0);
+    const univers u = UniverseOf({Body(far, 0), Body(far + 409600.0f, -163840.0f)});
+    Origin o;
+    ASSERT_TRUE(m.OriginOf(u, 0, o));
+    EXPECT_EQ(o.ox, far);
+    EXPECT_EQ(o.wx, far + 409600.0);
+    double X = 0, Y = 0;
+    ASSERT_TRUE(m.PixelOf(o, u.GetSystem(1), X, Y));
+    EXPECT_EQ(X, 300.0);
+    EXPECT_EQ(Y, 225.0);
+    ASSERT_TRUE(m.PixelOf(o, u.GetSystem(0), X, Y));
+    EXPECT_EQ(X, 250.0); // the origin 50 px left of the centre
+    EXPECT_EQ(Y, 205.0); // and 20 px above it
+    double x = 1, y = 1;
+    ASSERT_TRUE(m.WorldOf(o, 250.0, 205.0, x, y));
+    EXPECT_EQ(x, far);
+    EXPECT_EQ(y, 0.0);
+    double px = 0, py = 0;
+    m.PointPixel(o, 409600.0, -163840.0, px, py);
+    EXPECT_NEAR(px, 300.0, 1e-9);
+    EXPECT_NEAR(py, 225.0, 1e-9);
 }
 
 TEST(PlaneMapping, PositionsTruncateTowardZeroAndMayLieFarOutside)
@@ -239,24 +279,17 @@ TEST(PlaneMapping, DotBoxesAreKeptWhileTheyTouchTheArea)
     }
 }
 
-// Positions or origins at 2^30 px and beyond are worked in double: a body
-// near its far origin still lands in the area, kept by the same edges as
-// near ones; anything far from the area or not finite is dropped without an
-// int overflow.
+// Positions at 2^30 px and beyond are worked in double and dropped without
+// an int overflow; near the area the same edges keep them as near ones, also
+// around an origin far from the world's zero.
 TEST(PlaneMapping, DotBoxesOfFarPositionsAreWorkedInDouble)
 {
     const PlaneMapping m(600, 450, 1.0f);
-    // Origins 2^31 m away to the left and up: device x, or y, 2^31 + 256
-    // (300 + 2^31 and 225 + 2^31 rounded in single precision), in double only.
+    const Origin near = OriginAt(m, 0, 0);
+    // 2^31 m to the left and up: the bodies relative to it are exact floats.
     const Origin farX = OriginAt(m, -2147483648.0f, 0);
     const Origin farY = OriginAt(m, 0, 2147483648.0f);
-    ASSERT_FALSE(farX.small);
-    ASSERT_FALSE(farY.small);
-    ASSERT_EQ(farX.x, 2147483904.0);
-    ASSERT_EQ(farY.y, 2147483904.0);
-    const Origin near = OriginAt(m, 0, 0);
-    // Bodies at these coordinates sit on column 0 (farX) or row 0 (farY).
-    const float col0 = -2147483904.0f, row0 = 2147483904.0f;
+    const float col0 = -2147483648.0f - 384.0f; // 300 px left of farX's centre, rounded: 384
     const struct
     {
         const char* what;
@@ -265,17 +298,11 @@ TEST(PlaneMapping, DotBoxesOfFarPositionsAreWorkedInDouble)
         bool kept;
         int bx, by;
     } cases[] = {
-        {"on column 0", farX, col0, 0, true, -2, 223},
-        {"256 px right of it", farX, -2147483648.0f, 100, true, 254, 123},
-        {"256 px left of the area", farX, -2147484160.0f, 0, false, 0, 0},
-        {"centre 2 px above the area", farX, col0, 227, true, -2, -4},
-        {"centre 3 px above the area", farX, col0, 228, false, 0, 0},
-        {"centre 2 px below the area", farX, col0, -226, true, -2, 449},
-        {"centre 3 px below the area", farX, col0, -227, false, 0, 0},
-        {"centre 2 px left of the area", farY, -302, row0, true, -4, -2},
-        {"centre 3 px left of the area", farY, -303, row0, false, 0, 0},
-        {"centre 2 px right of the area", farY, 301, row0, true, 599, -2},
-        {"centre 3 px right of the area", farY, 302, row0, false, 0, 0},
+        {"on the far origin", farX, -2147483648.0f, 0, true, 298, 223},
+        {"256 px right of it", farX, -2147483648.0f + 256.0f, 100, true, 554, 123},
+        {"384 px left of it: outside", farX, col0, 0, false, 0, 0},
+        {"256 px above it: outside", farY, 0, 2147483648.0f + 256.0f, false, 0, 0},
+        {"128 px below it", farY, 0, 2147483648.0f - 128.0f, true, 298, 351},
         {"2^30 px right of a near origin", near, 1073741824.0f, 0, false, 0, 0},
         {"2^30 px below a near origin", near, 0, -1073741824.0f, false, 0, 0},
         {"far beyond the int range", near, -3e38f, 3e38f, false, 0, 0},

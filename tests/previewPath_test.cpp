@@ -171,3 +171,41 @@ TEST(PreviewWorker, PointsAppearBeforeTheCourseIsComplete)
     // Destroying the worker midway stops it after its current step.
 }
 } // namespace
+
+// A large universe is stepped by its heaviest bodies, the origin's always
+// among them and renumbered; a small one whole.
+TEST(PreviewPath, ALargeUniverseIsCutToItsHeaviestBodies)
+{
+    univers u;
+    for (int i = 0; i < 10; ++i)
+        u.AddSystem(systeme(static_cast<float>(i), 0, 0, 0, static_cast<float>(i % 5), 1));
+    u.SetAbsoluteTime(42.0f);
+    const struct
+    {
+        const char* what;
+        ViewOrigin origin;
+        std::vector<float> xs; // the bodies kept, by position
+        int originAfter;
+    } cases[] = {
+        // Masses 4 (at 4 and 9), 3 (at 3 and 8): the four heaviest.
+        {"origin among them", ViewOrigin(8), {3, 4, 8, 9}, 2},
+        {"origin light: in for the lightest kept", ViewOrigin(5), {3, 4, 5, 9}, 2},
+        {"centre of mass: body 0 kept for its fallback", ViewOrigin(7, true), {0, 3, 4, 9}, 7},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ViewOrigin origin = c.origin;
+        const univers cut = PreviewPath::Heaviest(u, origin, 4);
+        std::vector<float> xs;
+        for (int i = 0; i < cut.GetSystemNumber(); ++i)
+            xs.push_back(cut.GetSystem(i).GetX());
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(origin.body, c.originAfter);
+        EXPECT_EQ(origin.centreOfMass, c.origin.centreOfMass);
+        EXPECT_EQ(cut.GetAbsoluteTime(), 42.0f);
+    }
+    ViewOrigin origin(3);
+    EXPECT_EQ(PreviewPath::Heaviest(u, origin, 10).GetSystemNumber(), 10);
+    EXPECT_EQ(origin.body, 3);
+}

@@ -91,8 +91,8 @@ TEST(ViewOrigin, CentreOfMassIsDrawnAtTheCentreAndMapsBack)
 
     double wx = 0, wy = 0;
     ASSERT_TRUE(m.WorldOf(o, 300, 175, wx, wy));
-    // 20 px right of body 0's pixel and 50 px up from the centre's row.
-    EXPECT_DOUBLE_EQ(wx, 20.0 / static_cast<double>(2e-6f));
+    // The centre of mass itself, and 50 px up from the centre's row.
+    EXPECT_DOUBLE_EQ(wx, 1e7);
     EXPECT_DOUBLE_EQ(wy, 50.0 / static_cast<double>(2e-6f));
 }
 

@@ -278,6 +278,14 @@ std::optional<ParsedCommandLine::Action> ActionOf(std::string_view arg)
 // The quotient is taken with the step as written, and one that lies within
 // rounding of a whole number counts as that number: 2.1 / 0.7 comes out as
 // 3.0000000000000004 and must not give a fourth step.
+std::vector<std::string> OptionNames()
+{
+    std::vector<std::string> names;
+    for (const Option& option : kOptions)
+        names.emplace_back(option.name);
+    return names;
+}
+
 std::optional<std::uint64_t> StepsUntil(double until, double dt)
 {
     const double q = until / dt;

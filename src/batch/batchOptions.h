@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "constants.h"
 #include "integratorKind.h"
@@ -63,6 +64,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 /// dt seconds, reaches until seconds (a quotient within rounding of a whole
 /// number counts as that number); empty beyond 2^53 steps.
 std::optional<std::uint64_t> StepsUntil(double until, double dt);
+
+/// Every option ParseCommandLine takes besides --help, -h and --version, by
+/// its long name ("--dt", ...), in the order --help lists them.
+std::vector<std::string> OptionNames();
 
 /// "usage: pelastrum-batch FILE.plm [...]", without a trailing newline.
 std::string UsageLine();

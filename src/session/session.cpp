@@ -87,6 +87,7 @@ void Session::Edited()
 
 void Session::Apply(const Change& change)
 {
+    EndHold(); // a held body is let go before anything else changes
     if (editDepth > 0 || !RecordsUndo(change.kind))
     {
         Make(change);
@@ -199,6 +200,7 @@ unsigned Session::Continue(const sessionfile::Restored& restored)
 
 void Session::Edit(const char* label, const std::function<bool()>& ask)
 {
+    EndHold();
     Settle();
     const univers& u = simulation.GetUniverse();
     undo.End(u, origin.body); // the run so far is a change of its own
@@ -241,6 +243,8 @@ void Session::RememberAdded(const systeme& body)
 
 StepReport Session::Tick(bool mergeAllowed)
 {
+    // A held body keeps its index: nothing merges meanwhile.
+    mergeAllowed = mergeAllowed && !IsHolding();
     if (stepThread == nullptr)
     {
         const StepReport report = simulation.Step(mergeAllowed);
@@ -343,8 +347,10 @@ void Session::Finish(StepReport report, const UniverseEnergy* measured)
     // The energy of the state that is stepped (the double-precision one of
     // Leapfrog, PEFRL and IAS15), as E0 was measured; the step thread
     // measures it beside the step when nothing merged.
-    const UniverseEnergy energy =
-        measured != nullptr && !change.step.Merged() ? *measured : simulation.MeasureEnergy();
+    const UniverseEnergy energy = PinHeldAfterStep(change.what) ? baseline
+                                  : measured != nullptr && !change.step.Merged()
+                                      ? *measured
+                                      : simulation.MeasureEnergy();
     history.Record(simulation.GetUniverse(), energy, baseline);
     Announce(change);
 }
@@ -373,6 +379,7 @@ void Session::Restore(const univers& universe, int originBody)
 
 void Session::Undo()
 {
+    EndHold();
     Pause(); // a run under way becomes the change to undo
     if (const UndoEntry* entry = undo.Undo())
     {
@@ -383,6 +390,7 @@ void Session::Undo()
 
 void Session::Redo()
 {
+    EndHold();
     Pause();
     if (const UndoEntry* entry = undo.Redo())
     {

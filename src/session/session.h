@@ -211,6 +211,32 @@ public:
     /// place of the whole of it, a run under way included; announced.
     void ReplaceUndo(UndoStack stack);
 
+    // --- A body held by the pointer ---
+    /// What a hold keeps of its body after each step: its position and the
+    /// velocity it had when taken (Position), or a velocity (Velocity).
+    enum class HoldKind
+    {
+        Position,
+        Velocity
+    };
+    /// Takes body index in hand: until EndHold its position (or velocity)
+    /// is the one MoveHold last gave, put back after each step, and bodies
+    /// do not merge. Everything meanwhile, ticks included, makes one undo
+    /// entry. A hold under way is ended first; nothing for a missing body.
+    void BeginHold(int index, HoldKind kind);
+    /// Moves the held body to (x, y): its position, m, for a Position hold,
+    /// its velocity, m/s, for a Velocity hold; the velocity of a Position
+    /// hold stays the one it had when taken. Applied at once, or, while a
+    /// step is in flight, as that step is applied. Nothing without a hold.
+    void MoveHold(double x, double y);
+    /// Lets go: when the universe changed meanwhile, one undo entry "Move
+    /// Object N" (or "Change Velocity of Object N") and the trails restart,
+    /// as after Properties. Nothing without a hold.
+    void EndHold();
+    /// Whether a body is held; which one (-1 for none).
+    bool IsHolding() const { return hold.index >= 0; }
+    int HeldBody() const { return hold.index; }
+
     // --- The clock and the settings of the simulation ---
     /// Starts the clock; the ticks until Pause make one "Run" undo entry.
     void Run();
@@ -259,6 +285,12 @@ private:
     void Finish(StepReport report, const UniverseEnergy* measured = nullptr);
     // Starts the clock's step on the StepThread.
     void StartStep(bool mergeAllowed);
+    // Puts the held body's held values in place (after a step or a move);
+    // the integrator starts afresh and E0 is measured again.
+    void PinHeld();
+    // After a step: pins the held body, if any, adding to what what that
+    // announces; true when it did (E0 is then the energy measured).
+    bool PinHeldAfterStep(unsigned& what);
 
     Simulation simulation;
     StepThread* stepThread = nullptr;   // not owned; null: steps here
@@ -277,6 +309,17 @@ private:
     float lastAddMass = 0.0f;   // kg
     float lastAddRadius = 0.0f; // m
     wxString path;
+
+    struct Held
+    {
+        int index = -1; // -1: nothing held
+        HoldKind kind = HoldKind::Position;
+        double x = 0.0, y = 0.0; // m, or m/s for a Velocity hold
+        systeme taken;           // the body as it was taken
+        univers before;          // the universe when taken: its undo entry's before
+        int originBefore = 0;
+    };
+    Held hold;
 
     struct Subscriber
     {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "overlayPainter.h"
 #include "pixelCanvas.h"
 #include "planeMapping.h"
 
@@ -129,6 +130,8 @@ bool DrawIntoBitmap(wxBitmap& bmp, const PlaneMapping& m, const univers& u,
     PixelCanvas canvas(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(),
                        m.Width(), m.Height());
     canvas.FillWhite();
+    if (settings.showGrid)
+        DrawGridPixels(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(), m);
     if (settings.showTrace)
         canvas.DrawTrails(m, history, settings.Origin(), worker);
     left = StampBodies(canvas, m, u, settings.Origin());
@@ -143,6 +146,8 @@ std::vector<int> DrawLayersThroughContext(wxDC& dc, const PlaneMapping& m, const
     dc.SetBrush(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
     dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
     dc.DrawRectangle(0, 0, m.Width(), m.Height());
+    if (settings.showGrid)
+        DrawGridLines(dc, m);
     if (settings.showTrace)
     {
         EllipseDots dots(dc);
@@ -233,7 +238,6 @@ void DrawVectors(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSe
 void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
               const std::vector<PreviewPath::Point>& path)
 {
-    const double z = m.Zoom();
     const double lo = -2.0, hiX = m.Width() + 1.0, hiY = m.Height() + 1.0;
     dc.SetPen(wxPen(wxColour(80, 80, 80), 1, wxPENSTYLE_SHORT_DASH));
     std::vector<wxPoint> run;
@@ -247,8 +251,10 @@ void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
     };
     for (std::size_t k = 1; k < path.size(); ++k)
     {
-        PlaneMapping::Segment s{o.x + path[k - 1].x * z, o.y - path[k - 1].y * z,
-                                o.x + path[k].x * z, o.y - path[k].y * z};
+        PlaneMapping::Segment s;
+        m.PointPixel(o, path[k - 1].x, path[k - 1].y, s.x0, s.y0);
+        m.PointPixel(o, path[k].x, path[k].y, s.x1, s.y1);
+        const double endX = s.x1, endY = s.y1;
         const bool finite = std::isfinite(s.x0) && std::isfinite(s.y0) && std::isfinite(s.x1) &&
                             std::isfinite(s.y1);
         const double startX = s.x0, startY = s.y0;
@@ -262,7 +268,7 @@ void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
         if (run.empty())
             run.push_back(pixel(s.x0, s.y0));
         run.push_back(pixel(s.x1, s.y1));
-        if (s.x1 != o.x + path[k].x * z || s.y1 != o.y - path[k].y * z)
+        if (s.x1 != endX || s.y1 != endY)
             flush(); // left the area
     }
     flush();
@@ -304,7 +310,8 @@ void DrawLaunch(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSet
 }
 
 // The origin and the simulated time (s), in two lines from 150 px left of the
-// right edge and 50 px above the bottom.
+// right edge and 50 px above the bottom; a third above them when the view is
+// panned.
 void DrawInfo(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSettings& settings)
 {
     const wxFont font(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -320,6 +327,9 @@ void DrawInfo(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSetti
             ? wxString(_("Origin : Centre of mass"))
             : wxString::Format(_("Origin : Object %d"), origin.centreOfMass ? 0 : origin.body);
     dc.DrawText(description, m.Width() - 150, m.Height() - 50);
+    // Moved off its origin, the view says so above the origin's line.
+    if (settings.pan.IsPanned())
+        dc.DrawText(_("View : panned"), m.Width() - 150, m.Height() - 75);
     description = wxString::Format(_("Time : %e s"), static_cast<double>(u.GetAbsoluteTime()));
     dc.DrawText(description, m.Width() - 150, m.Height() - 25);
 }
@@ -342,7 +352,8 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
 {
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
         return;
-    const PlaneMapping m(size.GetWidth(), size.GetHeight(), settings.zoom);
+    const PlaneMapping m(size.GetWidth(), size.GetHeight(), settings.zoom, settings.pan.x,
+                         settings.pan.y);
 
     // Crisp pixels: dots, discs and lines cover whole pixels, unblended, so
     // that stamped and drawn shapes agree. The caller's mode is put back.
@@ -361,8 +372,12 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     DrawObject(dc, m, u, settings.Origin(), left);
     if (settings.showVectors)
         DrawVectors(dc, m, u, settings);
+    if (settings.showVelocityArrows)
+        DrawVelocityArrows(dc, m, u, settings);
     if (settings.launch.active)
         DrawLaunch(dc, m, u, settings);
+    if (settings.showScaleBar)
+        DrawScaleBar(dc, m);
     if (settings.showInfo)
         DrawInfo(dc, m, u, settings);
 

@@ -8,6 +8,7 @@
 #include "univArray.h"
 #include "univers.h"
 #include "viewOrigin.h"
+#include "viewPan.h"
 
 class wxDC;
 
@@ -27,10 +28,22 @@ struct ViewSettings
     /// Centre on the centre of mass of the bodies with mass instead of body
     /// systemOrigin (body 0 in a state without mass); off at start.
     bool centreOfMass = false;
+    /// The point drawn at the centre, m from the origin: none at start.
+    ViewPan pan;
     /// Draw the trails: one dot per snapshot and body.
     bool showTrace = true;
     /// Draw each body's velocity as a line from its centre.
     bool showVectors = false;
+    /// Draw each body's velocity relative to the origin as an arrow (View,
+    /// Velocity Arrows); off at start.
+    bool showVelocityArrows = false;
+    /// Length of those arrows, px per m/s (VelocityArrows::PixelsPerSpeed);
+    /// set by the view from the origin and the time step.
+    double arrowScale = 0.0;
+    /// Draw the faint grid under the trails and bodies (View, Grid); off at start.
+    bool showGrid = false;
+    /// Draw the scale bar in the bottom-left corner (View, Scale Bar); off at start.
+    bool showScaleBar = false;
     /// Draw the read-out of the origin index and the simulated time.
     bool showInfo = true;
     /// A launch drag to draw over the bodies; inactive at start.

@@ -13,8 +13,10 @@ float WholeHalf(int n)
 }
 } // namespace
 
-PlaneMapping::PlaneMapping(int width, int height, float pxPerMetre)
-    : w(width), h(height), cx(WholeHalf(width)), cy(WholeHalf(height)), zoom(pxPerMetre)
+PlaneMapping::PlaneMapping(int width, int height, float pxPerMetre, double panMetresX,
+                           double panMetresY)
+    : w(width), h(height), cx(WholeHalf(width)), cy(WholeHalf(height)), zoom(pxPerMetre),
+      panX(panMetresX), panY(panMetresY)
 {
 }
 
@@ -23,37 +25,43 @@ bool PlaneMapping::OriginOf(const univers& u, const ViewOrigin& origin, Origin& 
     ViewOrigin::State s;
     if (!origin.Locate(u, s))
         return false;
-    // A body's position comes back exactly; a centre of mass is rounded.
-    return OriginAt(static_cast<float>(s.x), static_cast<float>(s.y), o);
+    // A body's position comes back exactly, a centre of mass in double.
+    return OriginAt(s.x, s.y, o);
 }
 
-bool PlaneMapping::OriginAt(float ox, float oy, Origin& o) const
+bool PlaneMapping::OriginAt(double ox, double oy, Origin& o) const
 {
-    const float fx = cx - ox * zoom;
-    const float fy = oy * zoom + cy;
-    if (!std::isfinite(fx) || !std::isfinite(fy))
+    const double wx = ox + panX;
+    const double wy = oy + panY;
+    if (!std::isfinite(wx) || !std::isfinite(wy))
         return false;
-    o.x = std::trunc(static_cast<double>(fx));
-    o.y = std::trunc(static_cast<double>(fy));
-    o.small = std::fabs(fx) < kIntSafe && std::fabs(fy) < kIntSafe;
-    if (o.small)
-    {
-        o.ix = static_cast<int>(fx);
-        o.iy = static_cast<int>(fy);
-    }
+    o.ox = ox;
+    o.oy = oy;
+    o.wx = wx;
+    o.wy = wy;
+    o.x = cx;
+    o.y = cy;
+    o.ix = static_cast<int>(cx);
+    o.iy = static_cast<int>(cy);
     return true;
 }
 
 bool PlaneMapping::WorldOf(const Origin& o, double X, double Y, double& x, double& y) const
 {
     const double z = zoom;
-    const double wx = (X - o.x) / z;
-    const double wy = (o.y - Y) / z;
+    const double wx = o.wx + (X - o.x) / z;
+    const double wy = o.wy + (o.y - Y) / z;
     if (!std::isfinite(static_cast<float>(wx)) || !std::isfinite(static_cast<float>(wy)))
         return false;
     x = wx;
     y = wy;
     return true;
+}
+
+bool PlaneMapping::PlaceAt(const Origin& o, int X, int Y, double& x, double& y) const
+{
+    const double dx = X - o.ix, dy = Y - o.iy;
+    return WorldOf(o, X + (dx < 0 ? -0.5 : 0.5), Y + (dy < 0 ? -0.5 : 0.5), x, y);
 }
 
 bool PlaneMapping::PixelOfScaled(const Origin& o, float px, float py, double& X, double& Y)
@@ -67,7 +75,7 @@ bool PlaneMapping::PixelOfScaled(const Origin& o, float px, float py, double& X,
 
 bool PlaneMapping::PixelOf(const Origin& o, const systeme& b, double& X, double& Y) const
 {
-    return PixelOfScaled(o, b.GetX() * zoom, b.GetY() * zoom, X, Y);
+    return PixelOfScaled(o, Relative(b.GetX(), o.wx) * zoom, Relative(b.GetY(), o.wy) * zoom, X, Y);
 }
 
 bool PlaneMapping::DiscOf(const Origin& o, const systeme& b, Disc& d) const

@@ -13,15 +13,19 @@
 #include "univers.h"
 #include "viewOrigin.h"
 
-/// World metres to device pixels for one drawing area: the origin (a body, or
-/// the centre of mass: ViewOrigin) of each universe state sits at the area's
-/// centre, x grows to the right and y
-/// upward, positions and radii are scaled by the zoom (px/m) and truncated
-/// toward zero. Also decides what lies too far outside the area to draw.
+/// World metres to device pixels for one drawing area: the view's centre
+/// (the origin of each universe state, a body or the centre of mass:
+/// ViewOrigin, moved by the pan) sits at the area's centre pixel, x grows to
+/// the right and y upward, positions and radii are scaled by the zoom (px/m)
+/// and truncated toward zero.
 ///
-/// Pixel arithmetic is float products and sums (their rounding decides which
-/// pixel a body lands on); a value is converted to int only when it is finite
-/// and below kIntSafe, so a far or non-finite position can never overflow, and
+/// A position is first taken relative to the view's centre in double, then
+/// narrowed to float and scaled in float (that product's rounding decides
+/// which pixel a body lands on): the origin itself is always on the centre
+/// pixel, at any zoom and however far from the world's zero it is, and with
+/// the origin at the world's zero and no pan this is the float product of the
+/// position itself. A value is converted to int only when it is finite and
+/// below kIntSafe, so a far or non-finite position can never overflow, and
 /// anything beyond is handled in double. Holds no reference to anything
 /// passed in.
 class PlaneMapping
@@ -32,15 +36,14 @@ public:
     /// A trail dot covers a box of this many pixels square around its body.
     static constexpr int kDotSize = 5;
 
-    /// Device position, px, of the world origin for one universe state:
-    /// (trunc(cx - Ox*zoom), trunc(Oy*zoom + cy)), where (Ox, Oy) is that
-    /// state's origin (float, m). Held as double always, as int when small
-    /// enough.
+    /// Where one universe state's view is centred: the world point drawn on
+    /// the area's centre pixel (cx, cy).
     struct Origin
     {
-        double x = 0.0, y = 0.0; ///< px
-        int ix = 0, iy = 0;      ///< px; valid only when small
-        bool small = false;      ///< ix, iy valid and below kIntSafe in magnitude
+        double ox = 0.0, oy = 0.0; ///< the state's origin, m
+        double wx = 0.0, wy = 0.0; ///< the point on the centre pixel: the origin plus the pan, m
+        double x = 0.0, y = 0.0;   ///< the centre pixel, px
+        int ix = 0, iy = 0;        ///< the centre pixel as int, px
     };
 
     /// A body as drawn: DrawEllipse(x - r, y - r, 2r, 2r), so its outline
@@ -59,31 +62,45 @@ public:
     };
 
     /// An area of width x height pixels (both above 0) mapped at pxPerMetre;
-    /// its centre is (width / 2, height / 2) in whole pixels.
-    PlaneMapping(int width, int height, float pxPerMetre);
+    /// its centre is (width / 2, height / 2) in whole pixels and shows the
+    /// point (panX, panY) m from each state's origin.
+    PlaneMapping(int width, int height, float pxPerMetre, double panX = 0.0, double panY = 0.0);
 
-    int Width() const { return w; }     ///< area width, px
-    int Height() const { return h; }    ///< area height, px
-    float Zoom() const { return zoom; } ///< scale, px/m
+    int Width() const { return w; }      ///< area width, px
+    int Height() const { return h; }     ///< area height, px
+    float Zoom() const { return zoom; }  ///< scale, px/m
+    double PanX() const { return panX; } ///< the centre's offset from the origin, m
+    double PanY() const { return panY; } ///< m, upward
 
-    /// The origin of state u around origin (ViewOrigin::Locate), its position
-    /// narrowed to float. False when u has no such origin or the origin's
-    /// pixel is not finite: such a state draws nothing.
+    /// The origin of state u around origin (ViewOrigin::Locate). False when
+    /// u has no such origin or it is not finite: such a state draws nothing.
     bool OriginOf(const univers& u, const ViewOrigin& origin, Origin& o) const;
     /// The origin of a state whose origin stands at (ox, oy) m. False when
-    /// its pixel is not finite.
-    bool OriginAt(float ox, float oy, Origin& o) const;
+    /// it, or the point on the centre pixel, is not finite.
+    bool OriginAt(double ox, double oy, Origin& o) const;
 
     /// World position (x, y), m, of device pixel (X, Y) around origin o: the
     /// inverse of PixelOf, in double. False, with x and y untouched, when
-    /// either is not finite once narrowed to float (a zoom of 0 or infinity,
-    /// an origin far beyond the int range).
+    /// either is not finite once narrowed to float (a zoom of 0 or infinity).
     bool WorldOf(const Origin& o, double X, double Y, double& x, double& y) const;
 
-    /// Centre pixel (X, Y) of body b around origin o: (ox + trunc(x*zoom),
-    /// oy - trunc(y*zoom)). False when not finite; it may lie anywhere, far
-    /// outside the area included.
+    /// World position (x, y), m, a body must have to be drawn on pixel (X, Y)
+    /// around origin o: WorldOf half a pixel on from the centre, away from
+    /// it, so that truncation lands on (X, Y). False as WorldOf.
+    bool PlaceAt(const Origin& o, int X, int Y, double& x, double& y) const;
+
+    /// Centre pixel (X, Y) of body b around origin o: (cx + trunc(dx*zoom),
+    /// cy - trunc(dy*zoom)), where (dx, dy) is b's position less o's centre
+    /// point, worked in double and narrowed to float. False when not finite;
+    /// it may lie anywhere, far outside the area included.
     bool PixelOf(const Origin& o, const systeme& b, double& X, double& Y) const;
+    /// The pixel of the point (x, y) m from o's origin (a preview path's
+    /// point), unrounded, px.
+    void PointPixel(const Origin& o, double x, double y, double& X, double& Y) const
+    {
+        X = o.x + (x - panX) * zoom;
+        Y = o.y - (y - panY) * zoom;
+    }
 
     /// Disc of body b around origin o; its radius is trunc(radius*zoom), never
     /// below 3 px so that a small body stays visible. False when the position
@@ -109,10 +126,10 @@ public:
     /// the position is not finite or the box misses the area.
     bool DotBox(const Origin& o, const systeme& b, int& x, int& y) const
     {
-        const float px = b.GetX() * zoom;
-        const float py = b.GetY() * zoom;
+        const float px = Relative(b.GetX(), o.wx) * zoom;
+        const float py = Relative(b.GetY(), o.wy) * zoom;
         int bx, by;
-        if (o.small && std::fabs(px) < kIntSafe && std::fabs(py) < kIntSafe)
+        if (std::fabs(px) < kIntSafe && std::fabs(py) < kIntSafe)
         {
             // Both terms below 2^30: the sums fit an int.
             bx = o.ix + static_cast<int>(px) - 2;
@@ -169,17 +186,23 @@ public:
     static bool ClipSegment(Segment& s, double lo, double hiX, double hiY);
 
 private:
+    // Position v (m) less the centre point c, in double, narrowed to float.
+    static float Relative(float v, double c)
+    {
+        return static_cast<float>(static_cast<double>(v) - c);
+    }
     // DotBox for a position or origin at or beyond kIntSafe, or not finite:
     // worked in double, and converted only when the box touches the area.
     bool FarDotBox(const Origin& o, float px, float py, int& x, int& y) const;
-    // (ox + trunc(px), oy - trunc(py)) for a scaled position; false when not
-    // finite.
+    // (cx + trunc(px), cy - trunc(py)) for a scaled relative position; false
+    // when not finite.
     static bool PixelOfScaled(const Origin& o, float px, float py, double& X, double& Y);
 
-    int w, h;   // area, px
-    float cx;   // centre w / 2 (integer division), px
-    float cy;   // centre h / 2, px
-    float zoom; // px per m
+    int w, h;          // area, px
+    float cx;          // centre w / 2 (integer division), px
+    float cy;          // centre h / 2, px
+    float zoom;        // px per m
+    double panX, panY; // the centre's offset from each state's origin, m
 };
 
 #endif // PELASTRUM_PLANEMAPPING_H

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "rangeGuard.h"
@@ -51,4 +52,30 @@ std::vector<PreviewPath::Point> PreviewPath::Compute(const univers& universe, co
     for (int k = 0; k < n && path.Step(p); ++k)
         points.push_back(p);
     return points;
+}
+
+univers PreviewPath::Heaviest(const univers& universe, ViewOrigin& origin, int most)
+{
+    const int n = universe.GetSystemNumber();
+    if (most < 1 || n <= most)
+        return universe;
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&universe](int a, int b) {
+        return universe.GetSystem(a).GetMass() > universe.GetSystem(b).GetMass();
+    });
+    order.resize(static_cast<std::size_t>(most));
+    // The body the view is centred on is stepped whatever it weighs.
+    const int kept = origin.centreOfMass ? 0 : origin.body;
+    if (kept >= 0 && kept < n && std::find(order.begin(), order.end(), kept) == order.end())
+        order.back() = kept;
+    std::sort(order.begin(), order.end());
+    univers cut;
+    for (int i : order)
+        cut.AddSystem(universe.GetSystem(i));
+    cut.SetAbsoluteTime(universe.GetAbsoluteTime());
+    const auto at = std::find(order.begin(), order.end(), origin.body);
+    if (!origin.centreOfMass && at != order.end())
+        origin.body = static_cast<int>(at - order.begin());
+    return cut;
 }

@@ -27,6 +27,10 @@ public:
 
     /// Most steps a preview takes.
     static constexpr int kMaxSteps = 2000;
+    /// Most bodies of the universe a preview steps besides the new one
+    /// (Heaviest), so that its first points come at once in a large
+    /// universe while the clock runs.
+    static constexpr int kMaxBodies = 64;
 
     /// A position relative to the origin, m.
     struct Point
@@ -46,6 +50,13 @@ public:
     /// Takes one step, then Here. False once a step has left a body or the
     /// origin not finite: the course ends there.
     bool Step(Point& p);
+
+    /// universe as a preview steps it: whole with at most most bodies, else
+    /// its most heaviest bodies (the lower index first among equals) with
+    /// the origin's body always among them (body 0 for a centre of mass,
+    /// which falls back on it), in their order; origin's body index is
+    /// renumbered to match. The time is kept.
+    static univers Heaviest(const univers& universe, ViewOrigin& origin, int most = kMaxBodies);
 
     /// The start and up to steps positions after it (steps clamped to 1 to
     /// kMaxSteps), ending early where Step does.

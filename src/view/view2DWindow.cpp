@@ -23,6 +23,8 @@ wxBEGIN_EVENT_TABLE(view2DWindow, wxWindow)
     EVT_LEAVE_WINDOW(view2DWindow::OnLeave)
     EVT_MOUSEWHEEL(view2DWindow::OnWheel)
     EVT_RIGHT_DOWN(view2DWindow::OnRightDown)
+    EVT_MIDDLE_DOWN(view2DWindow::OnMiddleDown)
+    EVT_MIDDLE_UP(view2DWindow::OnMiddleUp)
     EVT_MENU_RANGE(view2DWindow::ID_PICK_CENTRE, view2DWindow::ID_PICK_PROPERTIES,
                    view2DWindow::OnPickMenu)
     EVT_KEY_DOWN(view2DWindow::OnKeyDown)
@@ -71,6 +73,12 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
     // A session file's zoom, or Reset View's.
     if (change.Has(SessionChanged::kZoom))
         settings.zoom = change.zoom;
+    // A new origin is looked at from its centre (one a merge renumbered is
+    // the same origin).
+    if (change.Has(SessionChanged::kOrigin) && !change.Has(SessionChanged::kStepped))
+        settings.pan = ViewPan();
+    if (change.Any(SessionChanged::kStepped | SessionChanged::kOrigin | SessionChanged::kZoom))
+        FollowHeld();
     if (change.Any(kRepaintOn))
         Repaint();
 }
@@ -81,16 +89,6 @@ void view2DWindow::Repaint()
     RefreshHover();
     Refresh(true);
     Update();
-}
-
-void view2DWindow::ZoomX2()
-{
-    settings.zoom = settings.zoom + settings.zoom;
-}
-
-void view2DWindow::UnZoomX2()
-{
-    settings.zoom = 0.5f * settings.zoom;
 }
 
 void view2DWindow::OnResize()
@@ -110,6 +108,8 @@ ViewSettings view2DWindow::GetSettings() const
     ViewSettings s = settings;
     s.systemOrigin = session.GetOrigin().body;
     s.centreOfMass = session.GetOrigin().centreOfMass;
+    if (s.showVelocityArrows)
+        s.arrowScale = ArrowScale();
     return s;
 }
 
@@ -136,12 +136,13 @@ int view2DWindow::BodyAt(const wxPoint& p) const
     const wxSize size = GetClientSize();
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
         return -1;
-    const PlaneMapping m(size.GetWidth(), size.GetHeight(), settings.zoom);
-    return BodyHitTest::BodyAt(m, session.GetUniverse(), session.GetOrigin(), p.x, p.y);
+    return BodyHitTest::BodyAt(Mapping(), session.GetUniverse(), session.GetOrigin(), p.x, p.y);
 }
 
 bool view2DWindow::FitAll()
 {
+    // The fit is about the origin: the view is centred on it again.
+    settings.pan = ViewPan();
     const wxSize size = GetClientSize();
     return FitZoom::Find(session.GetUniverse(), session.GetOrigin(), size.GetWidth(),
                          size.GetHeight(), settings.zoom);
@@ -193,9 +194,10 @@ void view2DWindow::OnLeftDown(wxMouseEvent& event)
         CancelDrag(); // a press that the last release never ended
     pressAt = event.GetPosition();
     pressed = true;
-    // Only a press on empty space starts a launch: a press on a body and a
-    // drag do nothing.
-    launchArmed = BodyAt(pressAt) < 0;
+    // A press on a body and a drag move it; on empty space, a launch, or
+    // with Shift a pan.
+    armed = ArmedBy(pressAt, event.ShiftDown());
+    launchArmed = armed == Gesture::None && BodyAt(pressAt) < 0;
     event.Skip(); // the toolkit still gives the view the focus
 }
 
@@ -205,6 +207,12 @@ void view2DWindow::OnLeftUp(wxMouseEvent& event)
     if (!pressed)
         return; // pressed elsewhere
     pressed = false;
+    if (gesture != Gesture::None)
+    {
+        EndGesture();
+        return;
+    }
+    armed = Gesture::None;
     if (dragging)
     {
         pointer = event.GetPosition();
@@ -231,10 +239,16 @@ void view2DWindow::OnMotion(wxMouseEvent& event)
 {
     pointer = event.GetPosition();
     pointerIn = true;
+    const bool held = event.LeftIsDown() || event.MiddleIsDown();
     if (pressed && launchArmed && !dragging && event.LeftIsDown() && BeyondClick(pointer, pressAt))
         BeginDrag();
     else if (dragging)
         UpdateDrag();
+    else if (gesture == Gesture::None && armed != Gesture::None && held &&
+             BeyondClick(pointer, pressAt))
+        BeginGesture();
+    else if (gesture != Gesture::None)
+        UpdateGesture(pointer);
     RefreshHover();
     event.Skip();
 }
@@ -246,14 +260,24 @@ void view2DWindow::OnKeyDown(wxKeyEvent& event)
         CancelDrag();
         return;
     }
+    if (gesture != Gesture::None && event.GetKeyCode() == WXK_ESCAPE)
+    {
+        pressed = false;
+        EndGesture();
+        return;
+    }
+    if (!event.HasAnyModifiers() && PanKey(event.GetKeyCode()))
+        return;
     event.Skip();
 }
 
 void view2DWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
 {
     // Another window took the mouse (a dialog, the system): the drag is
-    // over without a launch.
+    // over without a launch; a moved body stays where it was let go.
     CancelDrag();
+    pressed = false;
+    EndGesture();
 }
 
 bool view2DWindow::LaunchTo(const wxPoint& p, LaunchDrag::Launch& launch) const
@@ -261,12 +285,17 @@ bool view2DWindow::LaunchTo(const wxPoint& p, LaunchDrag::Launch& launch) const
     const wxSize size = GetClientSize();
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
         return false;
-    const PlaneMapping m(size.GetWidth(), size.GetHeight(), settings.zoom);
+    const PlaneMapping m = Mapping();
     const univers& u = session.GetUniverse();
     const ViewOrigin& origin = session.GetOrigin();
     PlaneMapping::Origin o;
+    // An empty universe has no origin body: a launch there is relative to
+    // the plane's zero, at rest and without mass.
     ViewOrigin::State state;
-    if (!origin.Locate(u, state) || !m.OriginOf(u, origin, o))
+    const bool located = u.GetSystemNumber() == 0
+                             ? m.OriginAt(0.0, 0.0, o)
+                             : origin.Locate(u, state) && m.OriginOf(u, origin, o);
+    if (!located)
         return false;
     return LaunchDrag::Compute(m, o, state, session.GetTimeStep(), pressAt.x, pressAt.y, p.x, p.y,
                                launch);
@@ -306,11 +335,13 @@ void view2DWindow::UpdateDrag()
     if (LaunchTo(pointer, launch))
     {
         sketch.circlePx = launch.circlePx;
-        // The body exactly as Create Object will add it from the dialog.
-        preview.Start(session.GetUniverse(),
-                      LaunchDrag::BodyOf(launch, session.GetLastAddMass(), 0.0f),
-                      session.GetOrigin(), StepperOf(session.GetSimulation().GetIntegratorKind()),
-                      session.GetTimeStep(), kPreviewSteps);
+        // The body exactly as Create Object will add it from the dialog,
+        // among the heaviest bodies of a large universe.
+        ViewOrigin from = session.GetOrigin();
+        const univers stepped = PreviewPath::Heaviest(session.GetUniverse(), from);
+        preview.Start(stepped, LaunchDrag::BodyOf(launch, session.GetLastAddMass(), 0.0f), from,
+                      StepperOf(session.GetSimulation().GetIntegratorKind()), session.GetTimeStep(),
+                      kPreviewSteps);
     }
     else
     {
@@ -362,28 +393,6 @@ void view2DWindow::OnLeave(wxMouseEvent& event)
     pointerIn = false;
     RefreshHover();
     event.Skip();
-}
-
-void view2DWindow::OnWheel(wxMouseEvent& event)
-{
-    const int delta = event.GetWheelDelta();
-    if (delta <= 0 || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
-    {
-        event.Skip();
-        return;
-    }
-    // Fine-grained wheels send fractions of a notch: they add up.
-    wheelRotation += event.GetWheelRotation();
-    while (wheelRotation >= delta)
-    {
-        wheelRotation -= delta;
-        SendToOwner(ID_WHEEL_ZOOM, -1);
-    }
-    while (wheelRotation <= -delta)
-    {
-        wheelRotation += delta;
-        SendToOwner(ID_WHEEL_UNZOOM, -1);
-    }
 }
 
 void view2DWindow::OnRightDown(wxMouseEvent& event)

@@ -9,6 +9,7 @@
 
 #include "framePainter.h"
 #include "launchDrag.h"
+#include "planeMapping.h"
 #include "previewPath.h"
 #include "previewWorker.h"
 #include "session.h"
@@ -26,9 +27,13 @@ class wxMenu;
 /// launches a body: while dragging the view draws the arrow, the circle of
 /// the arrow length for a circular orbit and the new body's preview path
 /// (worked out on a thread of its own); Escape cancels; the release sends
-/// ID_DRAG_LAUNCH with the launch in GetLaunch. The view itself changes
-/// nothing but its zoom and tooltip: every other change is the parent's to
-/// ask of the session.
+/// ID_DRAG_LAUNCH with the launch in GetLaunch. A press on a body (or, with
+/// the velocity arrows shown, on an arrow's head) and a drag hold the body
+/// through the session (Session::BeginHold) until the button is let go; the
+/// middle button, or Shift and the left button, dragged on empty space and
+/// the arrow keys pan (view2DGestures.cpp). Besides a held body, the view
+/// itself changes nothing but its zoom, pan, layers and tooltip: every other
+/// change is the parent's to ask of the session.
 class view2DWindow : public wxWindow
 {
 public:
@@ -68,10 +73,37 @@ public:
     int GetSystemOrigin() const { return session.GetOrigin().body; }
     /// Whether the view is centred on the centre of mass (the session's).
     bool IsCentreOfMass() const { return session.GetOrigin().centreOfMass; }
-    /// Zoom in by 2 (single precision).
+    /// Zoom in by 2 (single precision), about the centre.
     void ZoomX2();
-    /// Zoom out by 2 (single precision).
+    /// Zoom out by 2 (single precision), about the centre.
     void UnZoomX2();
+    /// Zoom in (in) or out by 2 keeping the world point under client pixel
+    /// p where it is: the pan follows.
+    void ZoomAbout(const wxPoint& p, bool in);
+    /// Where the pointer was at the last notch of the wheel, client px.
+    wxPoint GetWheelPoint() const { return wheelAt; }
+
+    /// The pan: the point at the centre, m from the origin; none at start.
+    const ViewPan& GetPan() const { return settings.pan; }
+    /// Moves what is drawn by (dx, dy) px (x to the right, y downward).
+    void PanBy(double dx, double dy);
+    /// Centres the view on its origin again (no pan) and repaints.
+    void ResetPan();
+    /// Whether a pan drag (middle button, or Shift and the left button, on
+    /// empty space) is under way.
+    bool IsPanning() const { return gesture == Gesture::Pan; }
+    /// Whether a body is being dragged (pressed on and moved).
+    bool IsMovingBody() const { return gesture == Gesture::MoveBody; }
+    /// Whether a velocity arrow's head is being dragged.
+    bool IsSettingVelocity() const { return gesture == Gesture::SetVelocity; }
+
+    /// View, Velocity Arrows: each body's velocity relative to the origin as
+    /// an arrow whose head can be dragged; off at start. Repaints.
+    void ShowVelocityArrows(bool on);
+    /// View, Grid: faint lines at the scale bar's spacing; off at start. Repaints.
+    void ShowGrid(bool on);
+    /// View, Scale Bar: a bar of a round length in a corner; off at start. Repaints.
+    void ShowScaleBar(bool on);
     /// Makes the parent's client size this view's minimum and maximum size.
     void OnResize();
     /// Refreshes the hover read-out and repaints at once.
@@ -132,6 +164,42 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPreviewTimer(wxTimerEvent& event);
+    void OnMiddleDown(wxMouseEvent& event);
+    void OnMiddleUp(wxMouseEvent& event);
+
+    // The drags other than a launch, which need no preview (view2DGestures.cpp).
+    enum class Gesture
+    {
+        None,
+        Pan,         // the view follows the pointer
+        MoveBody,    // the pressed body follows the pointer
+        SetVelocity, // the pressed arrow's head follows the pointer
+    };
+    // What a press at p may start as it is dragged: a velocity's change on
+    // an arrow's head, a body's move on a body, else a pan with panButton
+    // (the middle button, or Shift with the left); None for a launch.
+    Gesture ArmedBy(const wxPoint& p, bool panButton) const;
+    // Starts the armed gesture once the pointer has left the click distance.
+    void BeginGesture();
+    // Follows the pointer at p with the gesture under way.
+    void UpdateGesture(const wxPoint& p);
+    // Ends the gesture under way: a moved body is let go.
+    void EndGesture();
+    // The world point, m, under client pixel p around the origin as it is
+    // now (the pan included); false when there is none.
+    bool WorldAt(const wxPoint& p, double& x, double& y) const;
+    // The mapping of the client area as drawn now.
+    PlaneMapping Mapping() const;
+    // Arrow keys: a tenth of the view; true when the key was one.
+    bool PanKey(int keyCode);
+    // A body held by the pointer is put under it again after a step or a
+    // change of the origin or the zoom.
+    void FollowHeld();
+    // The velocity arrows' px per m/s around the origin as it is now.
+    double ArrowScale() const;
+    // The body whose velocity arrow's head is under client pixel p (the
+    // arrows shown), or -1.
+    int ArrowHeadAt(const wxPoint& p) const;
     // Sends command id to the parent, body (or -1) as its GetInt().
     void SendToOwner(int id, int body);
 
@@ -177,6 +245,12 @@ private:
     int menuBody = -1;            // body of the last context menu
     PopupRunner runPopup;         // shows the context menu
     bool showingMenu = false;     // a context menu is open
+
+    wxPoint wheelAt;                 // client pixel of the pointer at the last wheel notch
+    Gesture armed = Gesture::None;   // what the press under way starts when dragged
+    Gesture gesture = Gesture::None; // the gesture under way
+    ViewPan panAtPress;              // the pan when a pan drag was pressed
+    int movedBody = -1;              // the body a move or velocity drag holds
 
     bool launchArmed = false;      // the left press was on empty space: a drag launches
     bool dragging = false;         // a launch drag is under way

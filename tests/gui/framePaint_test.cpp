@@ -57,6 +57,13 @@ TEST(ViewPaint, LaterBodiesCoverEarlierOnes)
     ExpectDisc(img, 300, 225, 3, kRed);
 }
 
+// Position v less the origin's o, m, as the mapping takes it: in double,
+// narrowed to float.
+float Relative(float v, float o)
+{
+    return static_cast<float>(static_cast<double>(v) - o);
+}
+
 // A white frame on which the toolkit's own calls draw without anti-aliasing,
 // to compare the stamped frame with.
 void ClearForReference(wxMemoryDC& dc)
@@ -70,8 +77,9 @@ void ClearForReference(wxMemoryDC& dc)
 
 // Every body painted as the toolkit's non-anti-aliased DrawEllipse(px - r,
 // -py - r, 2r, 2r) with a black 1-pixel pen and a brush of its colour would
-// paint it, in index order, around the origin body; zoom 1, so that world
-// metres are pixels.
+// paint it, in index order, around the origin body on the centre pixel (p its
+// position less the origin's, truncated); zoom 1, so that world metres are
+// pixels.
 wxImage BodiesDrawnWithEllipses(const univers& u)
 {
     wxBitmap bmp(kW, kH, 24);
@@ -79,8 +87,7 @@ wxImage BodiesDrawnWithEllipses(const univers& u)
         wxMemoryDC dc(bmp);
         ClearForReference(dc);
         const systeme o = u.GetSystem(0);
-        const int cx = kW / 2, cy = kH / 2;
-        dc.SetDeviceOrigin(static_cast<int>(cx - o.GetX()), static_cast<int>(o.GetY() + cy));
+        dc.SetDeviceOrigin(kW / 2, kH / 2);
         dc.SetPen(wxPen(*wxBLACK, 1));
         for (int i = 0; i < u.GetSystemNumber(); ++i)
         {
@@ -89,8 +96,8 @@ wxImage BodiesDrawnWithEllipses(const univers& u)
             int r = static_cast<int>(b.GetRadius());
             if (r <= 3)
                 r = 3;
-            dc.DrawEllipse(static_cast<int>(b.GetX()) - r, -static_cast<int>(b.GetY()) - r, 2 * r,
-                           2 * r);
+            dc.DrawEllipse(static_cast<int>(Relative(b.GetX(), o.GetX())) - r,
+                           -static_cast<int>(Relative(b.GetY(), o.GetY())) - r, 2 * r, 2 * r);
         }
     }
     return bmp.ConvertToImage();
@@ -113,9 +120,9 @@ TEST(ViewPaint, BodiesMatchDrawnEllipsesPixelForPixel)
                     static_cast<unsigned char>(channel(rng))};
         return Body(px(rng), py(rng), radius(rng), c);
     };
-    // Discs centred on each edge and on two corners (the device origin is
-    // (298, 222)), each cut in half or more, and discs ending 0 to 4 pixels
-    // short of an edge.
+    // Discs centred on each edge and on two corners (the origin body, drawn
+    // at (300, 225), is at (1.5, -2.5)), each cut in half or more, and discs
+    // ending 0 to 4 pixels short of an edge.
     const float edges[][3] = {{301, 100, 3},  {301, -40, 60},  {-298, -100, 10}, {-298, 40, 90},
                               {100, 222, 5},  {-60, 222, 70},  {-100, -227, 20}, {150, -227, 128},
                               {301, 222, 30}, {-298, -227, 8}, {281, 0, 20},     {279, 60, 20},
@@ -175,10 +182,9 @@ TEST(ViewPaint, TrailDotsFollowEachSnapshotsOwnOriginBody)
         {0, 2e-6f, {{300, 225, kBlue}, {384, 225, kRed}, {300, 141, kRed}, {216, 225, kRed}}, 84},
         // Zoomed in, distances double before truncation: 168.8 px.
         {0, 4e-6f, {{300, 225, kBlue}, {468, 225, kRed}, {300, 57, kRed}, {132, 225, kRed}}, 84},
-        // Around body 1: its dots collapse onto the centre, to within the
-        // pixel that truncation costs (the first at trunc(300 - 84.4) + 84),
-        // and body 0's are placed around it.
-        {1, 2e-6f, {{215, 225, kBlue}, {300, 309, kBlue}, {384, 225, kBlue}}, 3 * 21 + 26},
+        // Around body 1: its dots collapse onto the centre pixel, and body
+        // 0's are placed around it.
+        {1, 2e-6f, {{216, 225, kBlue}, {300, 309, kBlue}, {384, 225, kBlue}}, 4 * 21},
     };
     for (const Case& c : cases)
     {
@@ -192,7 +198,7 @@ TEST(ViewPaint, TrailDotsFollowEachSnapshotsOwnOriginBody)
         EXPECT_EQ(MarkedOutsideReadout(img), c.marked);
         if (c.origin == 1)
         {
-            EXPECT_EQ(RunThrough(img, 300, 225, false), std::make_pair(297, 302));
+            EXPECT_EQ(RunThrough(img, 300, 225, false), std::make_pair(298, 302));
             EXPECT_EQ(At(img, 300, 225), kRed);
         }
     }
@@ -236,7 +242,7 @@ TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
     {
         univers u;
         // The origin body moves a little from snapshot to snapshot, with
-        // fractions, so that each snapshot has its own device origin.
+        // fractions, so that each snapshot's positions are taken from its own.
         u.AddSystem(Body(originPos(rng), originPos(rng), 1, kBlue));
         for (int i = 0; i < 60; ++i)
         {
@@ -265,21 +271,19 @@ TEST(ViewPaint, StampedDotsMatchDrawnEllipsesPixelForPixel)
         wxMemoryDC dc(bmp);
         ClearForReference(dc);
         const float zoom = settings.zoom;
-        const int cx = kW / 2, cy = kH / 2;
+        dc.SetDeviceOrigin(kW / 2, kH / 2);
         for (std::size_t s = 0; s < history.GetCount(); ++s)
         {
             const univers& u = history[s];
             const systeme o = u.GetSystem(0);
-            dc.SetDeviceOrigin(static_cast<int>(cx - o.GetX() * zoom),
-                               static_cast<int>(o.GetY() * zoom + cy));
             for (int i = 0; i < u.GetSystemNumber(); ++i)
             {
                 const systeme b = u.GetSystem(i);
                 const wxColour c(b.GetRed(), b.GetGreen(), b.GetBlue());
                 dc.SetBrush(wxBrush(c));
                 dc.SetPen(wxPen(c, 1));
-                dc.DrawEllipse(static_cast<int>(b.GetX() * zoom) - 2,
-                               -static_cast<int>(b.GetY() * zoom) - 2, 4, 4);
+                dc.DrawEllipse(static_cast<int>(Relative(b.GetX(), o.GetX()) * zoom) - 2,
+                               -static_cast<int>(Relative(b.GetY(), o.GetY()) * zoom) - 2, 4, 4);
             }
         }
     }

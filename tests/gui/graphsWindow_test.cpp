@@ -225,6 +225,32 @@ TEST_F(GraphsTest, ClosesCleanlyAndOpensAgainComplete)
     EXPECT_GE(again->GetSeries().Count(), before + 2);
 }
 
+// The plots' hint says to press R or S: in the Graphs window, with its
+// object-number box focused, the clock's keys go to the main window and the
+// box keeps its number.
+TEST_F(GraphsTest, TheClocksKeysReachTheMainWindow)
+{
+    graphsWindow* g = Open();
+    ASSERT_NE(g, nullptr);
+    Choose(g, 2);
+    wxSpinCtrl* spin = guitest::Find<wxSpinCtrl>(g).at(0);
+    g->Raise();
+    spin->SetFocus();
+    guitest::PumpUntil([&] { return g->IsActive(); }, 1000);
+    wxUIActionSimulator sim;
+    sim.Char('s');
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() == 1; }, 2000));
+    sim.Char('r');
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsRunning(); }, 2000));
+    sim.Char('p');
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->IsRunning(); }, 2000));
+    sim.Char('l');
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetTimeStep() == 300.0f; }, 2000));
+    EXPECT_EQ(spin->GetValue(), 2);
+    EXPECT_EQ(spin->GetTextValue(), "2") << "nothing typed into the box";
+    EXPECT_EQ(g->GetBody(), 2);
+}
+
 // The window goes with the main window, whatever it is doing.
 TEST(GraphsWindowLife, GoesWithTheMainWindow)
 {

@@ -731,8 +731,6 @@ protected:
             return {'-', wxMOD_NONE};
         case ID_CHANGE_ORIGIN:
             return {'c', wxMOD_NONE};
-        case wxID_ABOUT:
-            return {WXK_F1, wxMOD_NONE};
         case wxID_HELP:
             return {'h', wxMOD_CONTROL};
         case ID_BACK:

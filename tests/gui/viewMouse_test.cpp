@@ -711,7 +711,8 @@ TEST_F(ViewLaunchTest, EscapeCancelsARealDrag)
 }
 
 // Drags that launch nothing: no dialog opens (the test hook fails the test
-// on one) and the universe and view stay as they were.
+// on one) and the universe and view stay as they were. (A drag pressed on a
+// body moves it: bodyDrag_test.cpp.)
 TEST_F(ViewLaunchTest, DragsThatLaunchNothing)
 {
     MakeTrails();
@@ -725,7 +726,6 @@ TEST_F(ViewLaunchTest, DragsThatLaunchNothing)
     };
     const Case cases[] = {
         {"moved no farther than a click", space, space + wxPoint(2, -3), false},
-        {"pressed on a body", PixelOfBody(1), PixelOfBody(1) + wxPoint(0, -80), false},
         {"cancelled with Escape", space, space + wxPoint(0, -80), true},
     };
     for (const Case& c : cases)

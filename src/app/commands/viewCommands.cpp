@@ -9,8 +9,8 @@ ViewCommands::ViewCommands(const CommandContext& context) : ctx(context)
     MyFrame& frame = ctx.frame;
     frame.Bind(wxEVT_MENU, &ViewCommands::OnZoom, this, ID_ZOOM);
     frame.Bind(wxEVT_MENU, &ViewCommands::OnUnZoom, this, ID_UNZOOM);
-    frame.Bind(wxEVT_MENU, &ViewCommands::OnZoom, this, view2DWindow::ID_WHEEL_ZOOM);
-    frame.Bind(wxEVT_MENU, &ViewCommands::OnUnZoom, this, view2DWindow::ID_WHEEL_UNZOOM);
+    frame.Bind(wxEVT_MENU, &ViewCommands::OnWheelZoom, this, view2DWindow::ID_WHEEL_ZOOM);
+    frame.Bind(wxEVT_MENU, &ViewCommands::OnWheelZoom, this, view2DWindow::ID_WHEEL_UNZOOM);
     frame.Bind(wxEVT_MENU, &ViewCommands::OnChangeOrigin, this, ID_CHANGE_ORIGIN);
     frame.Bind(wxEVT_MENU, &ViewCommands::OnCentreOfMass, this, ID_CENTRE_OF_MASS);
     frame.Bind(wxEVT_MENU, &ViewCommands::OnFitAll, this, ID_FIT_ALL);
@@ -33,6 +33,13 @@ void ViewCommands::OnZoom(wxCommandEvent& /*event*/)
 void ViewCommands::OnUnZoom(wxCommandEvent& /*event*/)
 {
     ctx.view.UnZoomX2();
+    Rescaled();
+}
+
+void ViewCommands::OnWheelZoom(wxCommandEvent& event)
+{
+    // The wheel zooms about the pointer; + and - about the centre.
+    ctx.view.ZoomAbout(ctx.view.GetWheelPoint(), event.GetId() == view2DWindow::ID_WHEEL_ZOOM);
     Rescaled();
 }
 

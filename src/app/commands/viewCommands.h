@@ -21,6 +21,8 @@ public:
 private:
     void OnZoom(wxCommandEvent& event);
     void OnUnZoom(wxCommandEvent& event);
+    // A notch of the wheel: zoom in or out about the pointer.
+    void OnWheelZoom(wxCommandEvent& event);
     void OnChangeOrigin(wxCommandEvent& event);
     void OnCentreOfMass(wxCommandEvent& event);
     void OnFitAll(wxCommandEvent& event);

@@ -17,8 +17,11 @@
 #include "exitSignals.h"
 #include "exportCommands.h"
 #include "fileCommands.h"
+#include "keysAndMouse.h"
 #include "menuTable.h"
+#include "overlayCommands.h"
 #include "startingUniverse.h"
+#include "statusWidths.h"
 #include "timeCommands.h"
 #include "view2DWindow.h"
 #include "viewCommands.h"
@@ -101,8 +104,6 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     // Field 0 takes the messages of the commands, field 1 the clock's state,
     // field 2 is kept for the energy drift.
     CreateStatusBar(3);
-    const int widths[] = {-1, 240, 150};
-    SetStatusWidths(3, widths);
     SetStatusText(_("Welcome to Pelastrum!"), 0);
 
     // The view listens first: it has painted when the others hear of a change.
@@ -149,6 +150,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     editCommands = std::make_unique<EditCommands>(context);
     viewCommands = std::make_unique<ViewCommands>(context);
     exportCommands = std::make_unique<ExportCommands>(context, kMaxAnimationFrames);
+    overlayCommands = std::make_unique<OverlayCommands>(context);
+    BindKeysAndMouse(*this);
 
     ShowClockState();
     DoMenuUpdates();
@@ -277,6 +280,13 @@ void MyFrame::ShowClockState()
                          : ClockStatusText(session->IsRunning(), session->GetTimeStep(),
                                            view2D->GetZoom(), substeps),
                   1);
+}
+
+void MyFrame::SetStatusText(const wxString& text, int number)
+{
+    wxFrame::SetStatusText(text, number);
+    if (number > 0 && GetStatusBar())
+        FitStatusFields(*GetStatusBar());
 }
 
 void MyFrame::ShowMenuItem(int id, const wxString& label, bool enabled)

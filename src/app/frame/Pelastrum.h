@@ -21,6 +21,7 @@ class BodyCommands;
 class EditCommands;
 class ExportCommands;
 class FileCommands;
+class OverlayCommands;
 class MyFrame;
 class RecentFiles;
 class SessionKeeper;
@@ -124,6 +125,9 @@ public:
 
     /// Shows the clock's state, the time step and the view's scale.
     void ShowClockState();
+    /// Shows text in status bar field number; the fields after the first
+    /// take the widths their texts need.
+    void SetStatusText(const wxString& text, int number = 0) override;
     /// Says in field 0 how many steps the trails keep, when the history's
     /// budget holds fewer than the usual number for this universe.
     void ShowTrailLimit();
@@ -185,6 +189,7 @@ private:
     std::unique_ptr<EditCommands> editCommands;
     std::unique_ptr<ViewCommands> viewCommands;
     std::unique_ptr<ExportCommands> exportCommands;
+    std::unique_ptr<OverlayCommands> overlayCommands;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -98,4 +98,14 @@ enum
     ID_RESTORE_LAST_SESSION = 6850 ///< bring back the session kept when the program last ended
 };
 
+/// View, Velocity Arrows, Grid and Scale Bar; Help, Keys and Mouse; from
+/// 7000 on.
+enum
+{
+    ID_VELOCITY_ARROWS = 7000, ///< check item: each body's velocity as a draggable arrow
+    ID_GRID = 7001,            ///< check item: faint lines at the scale bar's spacing
+    ID_SCALE_BAR = 7002,       ///< check item: a bar of a round length in a corner
+    ID_KEYS_AND_MOUSE = 7003   ///< the window listing every key and mouse gesture
+};
+
 #endif // PELASTRUM_COMMANDIDS_H

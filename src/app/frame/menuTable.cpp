@@ -74,9 +74,15 @@ const std::vector<MenuSpec>& MenuTable()
           {ID_FIT_ALL, "&Fit All\tF", "Zoom so that every body is in view"},
           {ID_RESET_VIEW, "&Reset View\tHome", "The opening zoom and step, centred on object 0"},
           {wxID_SEPARATOR, "", ""},
+          {ID_VELOCITY_ARROWS, "&Velocity Arrows\tV",
+           "Show each body's velocity as an arrow whose head can be dragged", wxITEM_CHECK},
+          {ID_GRID, "Gri&d\tG", "Show faint grid lines at the scale bar's spacing", wxITEM_CHECK},
+          {ID_SCALE_BAR, "&Scale Bar", "Show a bar of a round length in a corner", wxITEM_CHECK},
+          {wxID_SEPARATOR, "", ""},
           {ID_GRAPHS, "&Graphs\tCtrl+G", "Show energy and distance graphs"}}},
         {"&Help",
-         {{wxID_ABOUT, "&About...\tF1", "Show about dialog"},
+         {{ID_KEYS_AND_MOUSE, "&Keys and Mouse\tF1", "List every key and mouse gesture"},
+          {wxID_ABOUT, "&About...", "Show about dialog"},
           {wxID_HELP, "&Help\tCTRL-H", "Show help dialog"}}},
     };
     return menus;

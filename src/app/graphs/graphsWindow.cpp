@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "commandIds.h"
 #include "view2DWindow.h"
 
 namespace
@@ -59,6 +60,7 @@ graphsWindow::graphsWindow(wxWindow* parent, Session& plotted)
     SetSizerAndFit(whole);
 
     chooser->Bind(wxEVT_SPINCTRL, &graphsWindow::OnBodyChosen, this);
+    Bind(wxEVT_CHAR_HOOK, &graphsWindow::OnCharHook, this);
     // Ctrl+W and Escape close the window, as they close a tool window.
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'W', wxID_CLOSE},
                                  {wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE}};
@@ -111,6 +113,41 @@ void graphsWindow::SetBody(int body)
     if (chooser->GetValue() != reference.body)
         chooser->SetValue(reference.body);
     Follow();
+}
+
+void graphsWindow::OnCharHook(wxKeyEvent& event)
+{
+    // With or without Shift, as in the main window.
+    const int modifiers = event.GetModifiers() & ~wxMOD_SHIFT;
+    int id = wxID_NONE;
+    switch (modifiers == wxMOD_NONE ? event.GetKeyCode() : 0)
+    {
+    case 'R':
+        id = ID_TIME_START;
+        break;
+    case 'P':
+        id = ID_TIME_STOP;
+        break;
+    case 'S':
+        id = ID_TIME_STEP;
+        break;
+    case 'L':
+        id = ID_TIME_ACC;
+        break;
+    case 'K':
+        id = ID_TIME_DEC;
+        break;
+    default:
+        break;
+    }
+    if (id == wxID_NONE || GetParent() == nullptr)
+    {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    GetParent()->ProcessWindowEvent(command);
 }
 
 void graphsWindow::OnBodyChosen(wxSpinEvent& event)

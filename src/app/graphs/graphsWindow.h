@@ -57,6 +57,9 @@ public:
 private:
     void OnPaintPlots();
     void OnBodyChosen(wxSpinEvent& event);
+    // The clock's keys (R, P, S, L, K), which the plots' hint tells the user
+    // to press, go to the main window instead of the object-number box.
+    void OnCharHook(wxKeyEvent& event);
     // The chooser's range and the origin's name, set only where they changed.
     void UpdateChooser();
     // "Object 3", "the centre of mass".

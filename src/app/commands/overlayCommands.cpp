@@ -1,0 +1,79 @@
+#include "overlayCommands.h"
+
+#include <wx/menu.h>
+
+#include "Pelastrum.h"
+#include "configFile.h"
+#include "view2DWindow.h"
+
+const char* const OverlayCommands::kVelocityArrowsKey = "/View/velocityArrows";
+const char* const OverlayCommands::kGridKey = "/View/grid";
+const char* const OverlayCommands::kScaleBarKey = "/View/scaleBar";
+
+namespace
+{
+const char* KeyOf(int id)
+{
+    switch (id)
+    {
+    case ID_VELOCITY_ARROWS:
+        return OverlayCommands::kVelocityArrowsKey;
+    case ID_GRID:
+        return OverlayCommands::kGridKey;
+    default:
+        return OverlayCommands::kScaleBarKey;
+    }
+}
+} // namespace
+
+OverlayCommands::OverlayCommands(const CommandContext& context) : ctx(context)
+{
+    for (const int id : {ID_VELOCITY_ARROWS, ID_GRID, ID_SCALE_BAR})
+    {
+        ctx.frame.Bind(wxEVT_MENU, &OverlayCommands::OnSwitch, this, id);
+        // What an earlier run left on.
+        if (configfile::ReadValue(configfile::DefaultPath(), KeyOf(id), "0") == "1")
+            Show(id, true);
+    }
+}
+
+bool OverlayCommands::Shown(int id) const
+{
+    const ViewSettings s = ctx.view.GetSettings();
+    switch (id)
+    {
+    case ID_VELOCITY_ARROWS:
+        return s.showVelocityArrows;
+    case ID_GRID:
+        return s.showGrid;
+    default:
+        return s.showScaleBar;
+    }
+}
+
+void OverlayCommands::Show(int id, bool on)
+{
+    switch (id)
+    {
+    case ID_VELOCITY_ARROWS:
+        ctx.view.ShowVelocityArrows(on);
+        break;
+    case ID_GRID:
+        ctx.view.ShowGrid(on);
+        break;
+    default:
+        ctx.view.ShowScaleBar(on);
+        break;
+    }
+    ctx.frame.GetMenuBar()->Check(id, on);
+}
+
+void OverlayCommands::OnSwitch(wxCommandEvent& event)
+{
+    // The key comes through the frame's accelerators, which do not tick the
+    // item: what is shown decides.
+    const int id = event.GetId();
+    const bool on = !Shown(id);
+    Show(id, on);
+    configfile::WriteValue(configfile::DefaultPath(), KeyOf(id), on ? "1" : "0");
+}

@@ -1,0 +1,29 @@
+#ifndef PELASTRUM_OVERLAYPAINTER_H
+#define PELASTRUM_OVERLAYPAINTER_H
+
+// The plane view's optional layers, each off at start: the grid under the
+// trails and bodies, the velocity arrows over the bodies, the scale bar in
+// the bottom-left corner. Called by PaintFrame; GUI thread only.
+
+#include "framePainter.h"
+#include "planeMapping.h"
+
+class wxDC;
+
+/// The grid's faint lines, ScaleBar::Choose's length apart through the
+/// view's origin, written straight into 24-bit native rows (the scratch
+/// bitmap PaintFrame draws its pixel layers into) of m's area.
+void DrawGridPixels(unsigned char* rows, int stride, const PlaneMapping& m);
+
+/// The same lines through dc, for when the bitmap's pixels cannot be reached.
+void DrawGridLines(wxDC& dc, const PlaneMapping& m);
+
+/// Each body's velocity relative to the origin as an arrow with a head, at
+/// settings.arrowScale px per m/s (VelocityArrows).
+void DrawVelocityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
+                        const ViewSettings& settings);
+
+/// The scale bar and its label in the bottom-left corner (ScaleBar).
+void DrawScaleBar(wxDC& dc, const PlaneMapping& m);
+
+#endif // PELASTRUM_OVERLAYPAINTER_H
