@@ -205,11 +205,17 @@ MergeReport MergeTouching(systemeTab& bodies, const std::vector<MergeReport::Pai
             const auto b = static_cast<std::size_t>(p.removed);
             if (merged[a] || merged[b])
                 continue;
+            // The name goes with the colour: the heavier body's, or the
+            // other's when the heavier has none.
+            const bool bHeavier = bodies[b].GetMass() > bodies[a].GetMass();
+            const bool nameOfB = bHeavier ? !bodies.GetName(b).empty() : bodies.GetName(a).empty();
             if (!Merged(bodies[a], bodies[b], &bodies[a]))
             {
                 refused.push_back({original[a], original[b]});
                 continue;
             }
+            if (nameOfB && bodies.HasNames())
+                bodies.SetName(a, bodies.GetName(b));
             merged[a] = merged[b] = gone[b] = true;
             into[b] = a;
             report.merges.push_back({original[a], original[b]});
@@ -224,6 +230,8 @@ MergeReport MergeTouching(systemeTab& bodies, const std::vector<MergeReport::Pai
             {
                 where[k] = static_cast<int>(keptOriginal.size());
                 kept.Add(bodies[k]);
+                if (bodies.HasNames())
+                    kept.SetName(keptOriginal.size(), bodies.GetName(k));
                 keptOriginal.push_back(original[k]);
             }
         for (std::size_t k = 0; k < bodies.GetCount(); ++k)

@@ -5,20 +5,15 @@
 
 namespace
 {
-// The universe has no setter for one body: its table is rebuilt in order
-// with body at index. The time is kept.
-void PutBody(univers& u, int index, const systeme& body)
+// Body index of u becomes body; its name becomes name, when given. The
+// time is kept.
+void PutBody(univers& u, int index, const systeme& body, const std::optional<std::string>& name)
 {
-    std::vector<systeme> bodies;
-    const int n = u.GetSystemNumber();
-    bodies.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        bodies.push_back(i == index ? body : u.GetSystem(i));
-    const float time = u.GetAbsoluteTime();
-    u.Clear();
-    for (const systeme& b : bodies)
-        u.AddSystem(b);
-    u.SetAbsoluteTime(time);
+    systemeTab& bodies = u.GetBodies();
+    const auto i = static_cast<std::size_t>(index);
+    bodies[i] = body;
+    if (name)
+        bodies.SetName(i, *name);
 }
 
 // Whether a change of this kind is an entry of the undo stack of its own.
@@ -116,6 +111,7 @@ unsigned Session::MakeEdit(const Change& change)
     {
     case Change::Kind::AddBody:
         u.AddSystem(change.body);
+        u.GetBodies().SetName(u.GetBodies().GetCount() - 1, change.name.value_or(""));
         break;
     case Change::Kind::RemoveBodies:
         // One pass in increasing index, as the Remove dialog's boxes are read.
@@ -126,7 +122,7 @@ unsigned Session::MakeEdit(const Change& change)
     case Change::Kind::SetBody:
         if (change.index < 0 || change.index >= u.GetSystemNumber())
             return 0; // gone meanwhile: nothing to replace
-        PutBody(u, change.index, change.body);
+        PutBody(u, change.index, change.body, change.name);
         break;
     case Change::Kind::Clear:
         u.Clear();

@@ -401,6 +401,12 @@ void view2DWindow::OnRightDown(wxMouseEvent& event)
     }
     menuBody = body;
     wxMenu menu;
+    // A named body's menu says whose it is; an unnamed body's has no title.
+    if (!session.GetUniverse().GetBodies().GetName(static_cast<std::size_t>(body)).empty())
+    {
+        menu.Append(wxID_ANY, BodyTitle(session.GetUniverse(), body))->Enable(false);
+        menu.AppendSeparator();
+    }
     menu.Append(ID_PICK_CENTRE, _("Centre View Here"));
     menu.Append(ID_PICK_REMOVE, _("Remove"));
     menu.Append(ID_PICK_PROPERTIES, _("Properties..."));
