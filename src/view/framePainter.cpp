@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "overlayPainter.h"
 #include "pixelCanvas.h"
 #include "planeMapping.h"
 
@@ -361,6 +362,9 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     DrawObject(dc, m, u, settings.Origin(), left);
     if (settings.showVectors)
         DrawVectors(dc, m, u, settings);
+    DrawSelectionRing(dc, m, u, settings.Origin(), settings.selectedBody);
+    if (settings.showLabels)
+        DrawNameLabels(dc, m, u, settings.Origin());
     if (settings.launch.active)
         DrawLaunch(dc, m, u, settings);
     if (settings.showInfo)

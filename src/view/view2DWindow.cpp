@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "bodyHitTest.h"
@@ -97,7 +98,28 @@ void view2DWindow::OnResize()
 {
     int w = 0, h = 0;
     owner->GetClientSize(&w, &h);
+    w = std::max(1, w - panelWidth);
     SetSizeHints(w, h, w, h, -1, -1);
+}
+
+void view2DWindow::SetPanelWidth(int px)
+{
+    panelWidth = std::max(0, px);
+    OnResize();
+}
+
+void view2DWindow::SetSelectedBody(int body)
+{
+    if (settings.selectedBody == body)
+        return;
+    settings.selectedBody = body;
+    Refresh(false);
+}
+
+void view2DWindow::SetShowLabels(bool show)
+{
+    settings.showLabels = show;
+    Refresh(false);
 }
 
 float view2DWindow::GetZoom() const

@@ -17,6 +17,7 @@
 #include "exitSignals.h"
 #include "exportCommands.h"
 #include "fileCommands.h"
+#include "inspectorDock.h"
 #include "menuTable.h"
 #include "startingUniverse.h"
 #include "timeCommands.h"
@@ -106,7 +107,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     SetStatusText(_("Welcome to Pelastrum!"), 0);
 
     // The view listens first: it has painted when the others hear of a change.
-    wxBoxSizer* sizerTop = new wxBoxSizer(wxVERTICAL);
+    // The inspector, when open, goes to its right.
+    wxBoxSizer* sizerTop = new wxBoxSizer(wxHORIZONTAL);
     view2D = new view2DWindow(this, ID_VIEW2D, *session);
     session->Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
 
@@ -149,6 +151,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     editCommands = std::make_unique<EditCommands>(context);
     viewCommands = std::make_unique<ViewCommands>(context);
     exportCommands = std::make_unique<ExportCommands>(context, kMaxAnimationFrames);
+    inspectorDock = std::make_unique<InspectorDock>(context);
 
     ShowClockState();
     DoMenuUpdates();

@@ -92,4 +92,11 @@ enum
     ID_RESET_VIEW = 6801    ///< the opening zoom and step, centred on object 0, trails kept
 };
 
+/// View, Inspector and View, Labels, from 7000 on.
+enum
+{
+    ID_INSPECTOR = 7000, ///< open or close the inspector beside the view
+    ID_LABELS = 7001     ///< check item: names beside the bodies in the view
+};
+
 #endif // PELASTRUM_COMMANDIDS_H
