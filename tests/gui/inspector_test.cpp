@@ -207,3 +207,33 @@ TEST_F(InspectorTest, LabelsDrawTheNamesBesideTheBodies)
     Command(ID_LABELS);
     EXPECT_FALSE(View().IsShowingLabels());
 }
+
+// A click on a column's header sorts by that column; a second click turns
+// the order round.
+TEST_F(InspectorTest, AClickOnAHeaderSortsByItsColumn)
+{
+    OpenInspector();
+    wxDataViewCtrl* table = Panel().GetTableControl();
+    // The Mass column's header: after the number, name and colour columns.
+    int x = 0;
+    for (unsigned c = 0; c < static_cast<unsigned>(InspectorColumn::Mass); ++c)
+        x += table->GetColumn(c)->GetWidth();
+    wxUIActionSimulator sim;
+    for (const bool ascending : {true, false})
+    {
+        sim.MouseMove(table->ClientToScreen(wxPoint(x + 30, 12)));
+        guitest::PumpFor(50);
+        sim.MouseClick();
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] {
+                return Panel().GetRows().GetSortColumn() == InspectorColumn::Mass &&
+                       Panel().GetRows().IsAscending() == ascending;
+            },
+            2000));
+        guitest::PumpFor(300); // not a double click
+    }
+    EXPECT_EQ(Panel().GetRows().BodyAt(0), 0) << "the heaviest first";
+    EXPECT_TRUE(table->GetColumn(3)->GetTitle().StartsWith("Mass (kg) "));
+    sim.MouseMove(0, 0);
+    guitest::PumpFor(50);
+}

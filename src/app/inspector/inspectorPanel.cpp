@@ -27,7 +27,7 @@ int WidthOf(InspectorColumn c)
     case InspectorColumn::Name:
         return 110;
     case InspectorColumn::Colour:
-        return 48;
+        return 64;
     default:
         return 104;
     }
@@ -52,8 +52,11 @@ InspectorPanel::InspectorPanel(wxWindow* parent, Session& watched, view2DWindow&
         });
     searchBox = new wxSearchCtrl(this, wxID_ANY);
     searchBox->SetDescriptiveText(_("Number or name"));
-    table = new wxDataViewCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 260),
+    table = new wxDataViewCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxDV_SINGLE | wxDV_ROW_LINES | wxDV_VERT_RULES);
+    // The table scrolls: its columns never widen the panel, and it takes
+    // whatever height the rest leaves.
+    table->SetMinSize(wxSize(100, 120));
     table->AssociateModel(model.get());
     for (int c = 0; c < kInspectorColumns; ++c)
     {
@@ -71,6 +74,12 @@ InspectorPanel::InspectorPanel(wxWindow* parent, Session& watched, view2DWindow&
     massText = new wxStaticText(this, wxID_ANY, wxString());
     radiusText = new wxStaticText(this, wxID_ANY, wxString());
     orbit = new wxStaticText(this, wxID_ANY, wxString());
+    // Room for the longest value and for the orbit's lines, so that the
+    // layout does not change as they do.
+    const wxSize valueSize = GetTextExtent("-0.0000e+00 kg");
+    massText->SetMinSize(valueSize);
+    radiusText->SetMinSize(valueSize);
+    orbit->SetMinSize(wxSize(-1, 6 * GetCharHeight() + 4));
 
     wxFlexGridSizer* sliders = new wxFlexGridSizer(3, 4, 6);
     sliders->AddGrowableCol(1);
@@ -187,13 +196,18 @@ void InspectorPanel::ShowSelected()
         return;
     }
     const systeme b = u.GetSystem(selected);
-    title->SetLabel(BodyTitle(u, selected));
+    // Labels are set only where they change: each costs the toolkit a layout.
+    const auto show = [](wxStaticText* label, const wxString& text) {
+        if (label->GetLabel() != text)
+            label->SetLabel(text);
+    };
+    show(title, BodyTitle(u, selected));
     // While a slider is held its text shows the value it would give.
     if (!massSlider->HasCapture())
-        massText->SetLabel(wxString::Format("%.4e kg", static_cast<double>(b.GetMass())));
+        show(massText, wxString::Format("%.4e kg", static_cast<double>(b.GetMass())));
     if (!radiusSlider->HasCapture())
-        radiusText->SetLabel(wxString::Format("%.4e m", static_cast<double>(b.GetRadius())));
-    orbit->SetLabel(OrbitFiguresText(u, selected));
+        show(radiusText, wxString::Format("%.4e m", static_cast<double>(b.GetRadius())));
+    show(orbit, OrbitFiguresText(u, selected));
 }
 
 void InspectorPanel::SelectBody(int body)
