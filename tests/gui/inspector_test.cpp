@@ -237,3 +237,36 @@ TEST_F(InspectorTest, AClickOnAHeaderSortsByItsColumn)
     sim.MouseMove(0, 0);
     guitest::PumpFor(50);
 }
+
+// The panel's left edge is a sash: dragging it left widens the panel and
+// narrows the view, the window keeping its size.
+TEST_F(InspectorTest, DraggingThePanelsEdgeSharesTheWidth)
+{
+    OpenInspector();
+    const wxSize client = frame->GetClientSize();
+    const int width = Dock().GetWidth();
+    ASSERT_EQ(View().GetSize().x, client.x - width);
+    // The sash is the strip between the view and the panel.
+    const wxPoint sash = frame->ClientToScreen(wxPoint(client.x - width + 3, client.y / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(sash);
+    guitest::PumpFor(50);
+    sim.MouseDown();
+    guitest::PumpFor(50);
+    sim.MouseMove(sash - wxPoint(80, 0));
+    guitest::PumpFor(50);
+    sim.MouseUp();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Dock().GetWidth() == width + 80; }, 2000))
+        << Dock().GetWidth();
+    EXPECT_EQ(frame->GetClientSize(), client);
+    ASSERT_TRUE(
+        guitest::PumpUntil([&] { return View().GetSize().x == client.x - width - 80; }, 2000));
+    sim.MouseMove(0, 0);
+    guitest::PumpFor(50);
+
+    // Neither side goes below its least width.
+    Dock().SetWidth(10);
+    EXPECT_EQ(Dock().GetWidth(), InspectorDock::kMinWidth);
+    Dock().SetWidth(100000);
+    EXPECT_EQ(Dock().GetWidth(), client.x - InspectorDock::kMinWidth);
+}
