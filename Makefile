@@ -59,7 +59,7 @@ bench: build
 	./$(BUILD)/bench/pelastrum_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
 
-.PHONY: package lint format screenshot screenshot-drag integrators-picture graphs-picture animation
+.PHONY: package lint format screenshot screenshot-drag integrators-picture graphs-picture animation inspector-picture
 
 # The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
 # CPack from the build; its dependencies are computed by dpkg-shlibdeps.
@@ -103,6 +103,9 @@ animation: build
 # 64 times the opening step, as the program shows it under Xvfb.
 graphs-picture: build
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/tools/pictures/pelastrum-graphs-picture examples/inner-planets.plm docs/graphs.png 6
+
+inspector-picture: build
+	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/tools/pictures/pelastrum-inspector-picture examples/solar-system-2026.plm docs/inspector.png 3
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -10,6 +10,12 @@
 // points brought in step with the history (what the tick itself does) and
 // its three plots painted into a 640 x 690 bitmap (what the event loop does
 // once per tick after the window's Refresh).
+// BM_TickWithInspector/N is the same tick with the inspector's panel open
+// beside the view, a body selected: the panel follows the announcement, and
+// reads its values on screen again (the visible rows, the selected body's
+// orbit) at most four times a second, as in the window.
+// BM_OpenInspector/N is opening the panel on N bodies: its table, a virtual
+// list, reads no row until it is drawn.
 // BM_RangeGuard/N is the guard's own share of a tick: the copy of the state
 // before the step and the pass that checks the state after it.
 // BM_ExactKernel/N is the bare per-pair arithmetic of one step on one core,
@@ -24,6 +30,7 @@
 #include "benchSupport.h"
 #include "framePainter.h"
 #include "graphsWindow.h"
+#include "inspectorPanel.h"
 #include "rangeGuard.h"
 #include "view2DWindow.h"
 
@@ -31,11 +38,19 @@ namespace
 {
 constexpr int kSnapshots = 1001;
 
-// A tick of N bodies with a full history, stepped by kind, and with the
-// Graphs window open when withGraphs.
-void RunTicks(benchmark::State& state, bool withGraphs,
-              IntegratorKind kind = IntegratorKind::Classic)
+// What is open beside the view during the ticks.
+enum class Beside
 {
+    Nothing,
+    Graphs,
+    Inspector
+};
+
+// A tick of N bodies with a full history, stepped by kind, and with the
+// Graphs window or the inspector open as beside says.
+void RunTicks(benchmark::State& state, Beside beside, IntegratorKind kind = IntegratorKind::Classic)
+{
+    const bool withGraphs = beside == Beside::Graphs;
     const int n = static_cast<int>(state.range(0));
     Session session;
     session.SetWorker(&benchsupport::Worker());
@@ -46,6 +61,13 @@ void RunTicks(benchmark::State& state, bool withGraphs,
     for (int k = 0; k < kSnapshots; ++k)
         session.RecordNow(benchsupport::OrbitingBodies(n, k));
     graphsWindow* graphs = withGraphs ? new graphsWindow(frame, session) : nullptr;
+    if (beside == Beside::Inspector)
+    {
+        auto* inspector = new InspectorPanel(frame, session, *view); // a child of frame
+        inspector->SelectBody(n / 2);
+        // The clock runs: the panel reads its values at the window's pace.
+        session.Run();
+    }
     const wxSize size(600, 450);
     const wxSize graphsSize(640, 690); // the plots' area as the window opens
     wxBitmap bmp(size.x, size.y, 24);
@@ -73,17 +95,37 @@ void RunTicks(benchmark::State& state, bool withGraphs,
 
 void BM_Tick(benchmark::State& state)
 {
-    RunTicks(state, false);
+    RunTicks(state, Beside::Nothing);
 }
 
 void BM_TickLeapfrog(benchmark::State& state)
 {
-    RunTicks(state, false, IntegratorKind::Leapfrog);
+    RunTicks(state, Beside::Nothing, IntegratorKind::Leapfrog);
 }
 
 void BM_TickWithGraphs(benchmark::State& state)
 {
-    RunTicks(state, true);
+    RunTicks(state, Beside::Graphs);
+}
+
+void BM_TickWithInspector(benchmark::State& state)
+{
+    RunTicks(state, Beside::Inspector);
+}
+
+void BM_OpenInspector(benchmark::State& state)
+{
+    Session session;
+    session.Apply(Change::Load(benchsupport::OrbitingBodies(static_cast<int>(state.range(0)), 0)));
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    view2DWindow* view = new view2DWindow(frame, wxID_ANY, session);
+    for (auto _ : state)
+    {
+        InspectorPanel* panel = new InspectorPanel(frame, session, *view);
+        benchmark::DoNotOptimize(panel->GetRows().GetCount());
+        delete panel;
+    }
+    delete frame;
 }
 
 void BM_RangeGuard(benchmark::State& state)
@@ -128,6 +170,13 @@ BENCHMARK(BM_TickWithGraphs)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
+BENCHMARK(BM_TickWithInspector)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_OpenInspector)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExactKernel)->Apply(TickSizes);
 BENCHMARK(BM_RangeGuard)->Arg(1000)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -53,6 +53,18 @@ TEST(BodyReadout, GivesMassRadiusAndDistanceAndSpeedFromTheOrigin)
     }
 }
 
+TEST(BodyReadout, TitlesANamedBodyWithItsName)
+{
+    univers u = Starting();
+    u.GetBodies().SetName(1, "Moon ☾");
+    EXPECT_EQ(BodyTitle(u, 1).utf8_string(), "Object 1 (Moon ☾)");
+    EXPECT_EQ(BodyTitle(u, 2).utf8_string(), "Object 2");
+    EXPECT_EQ(BodyTitle(u, -1).utf8_string(), "Object -1");
+    EXPECT_EQ(BodyReadout(u, 1, 0).utf8_string(),
+              "Object 1 (Moon ☾)\nMass = 2.500000e+02 kg\nRadius = 2.000000e+01 m\nDistance = "
+              "4.220000e+07 m\nSpeed = 3.100000e+03 m/s");
+}
+
 class BodyReadoutGerman : public testing::Test
 {
 protected:

@@ -468,9 +468,16 @@ TEST(Examples, EarthSatellitesIsTheStartingUniverse)
 {
     univers start;
     AddStartingBodies(start);
+    // The program starts with them unnamed; the example names them.
+    const char* const names[] = {"Earth",       "Satellite 1", "Satellite 2",
+                                 "Satellite 3", "Satellite 4", "Satellite 5"};
+    ASSERT_EQ(start.GetSystemNumber(), 6);
     systemeTab table;
     for (int i = 0; i < start.GetSystemNumber(); ++i)
+    {
         table.Add(start.GetSystem(i));
+        table.SetName(static_cast<std::size_t>(i), names[i]);
+    }
     // The save file of the starting bodies, opening as the program starts:
     // the default Session line after the count line.
     std::string expected = universefile::Format(table);
@@ -484,5 +491,28 @@ TEST(Examples, EarthSatellitesIsTheStartingUniverse)
     univers loaded;
     ASSERT_TRUE(Load("earth-satellites.plm", &loaded).ok);
     EXPECT_EQ(testsupport::FirstDifference(loaded, start), "");
+}
+
+TEST(Examples, NameTheirBodies)
+{
+    const struct
+    {
+        const char* file;
+        std::vector<std::string> names; // of the first bodies
+    } cases[] = {
+        {"inner-planets.plm", {"Sun", "Mercury", "Venus", "Earth", "Moon", "Mars"}},
+        {"binary-star.plm", {"Star A", "Star B", "Planet"}},
+        {"ring-1000.plm", {"Planet", ""}},
+        {"solar-system-2026.plm",
+         {"Sun", "Mercury", "Venus", "Earth-Moon", "Mars", "Jupiter", "Saturn", "Uranus",
+          "Neptune"}},
+    };
+    for (const auto& c : cases)
+    {
+        univers u;
+        ASSERT_TRUE(Load(c.file, &u).ok) << c.file;
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(u.GetBodies().GetName(i), c.names[i]) << c.file << " body " << i;
+    }
 }
 } // namespace

@@ -39,6 +39,9 @@ univers UniverseWith(float time, int bodies, float seed)
         b.SetRGB(static_cast<unsigned char>(i), 200, static_cast<unsigned char>(255 - i));
         u.AddSystem(b);
     }
+    // A name, which must come back with its body.
+    if (bodies > 1)
+        u.GetBodies().SetName(1, "Earth");
     return u;
 }
 
@@ -188,6 +191,7 @@ TEST(UndoFile, ADamagedFileIsRefusedWholeAndLeavesTheStackAsItWas)
         {"a negative origin", patched(originBefore, 0xFFFFFFFFu)},
         {"a time that is not a number", patched(time, nan)},
         {"a count of a billion bodies", patched(bodyCount, 1000000000u)},
+        {"names for more bodies than it holds", patched(bodyCount + 4 + 2 * 35, 3)},
     };
     for (const auto& c : cases)
     {

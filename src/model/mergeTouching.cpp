@@ -103,6 +103,15 @@ bool Merged(const systeme& a, const systeme& b, systeme* m)
     return true;
 }
 
+// The name of the body that a and b merge into: with the colour, the
+// heavier body's, or the other's when the heavier has none.
+std::string MergedName(const systemeTab& bodies, std::size_t a, std::size_t b)
+{
+    const bool bHeavier = bodies[b].GetMass() > bodies[a].GetMass();
+    const std::string& heavier = bodies.GetName(bHeavier ? b : a);
+    return heavier.empty() ? bodies.GetName(bHeavier ? a : b) : heavier;
+}
+
 // Whether the pair, by the indices before the call, is among refused.
 bool IsRefused(const std::vector<MergeReport::Pair>& refused, int kept, int removed)
 {
@@ -205,11 +214,13 @@ MergeReport MergeTouching(systemeTab& bodies, const std::vector<MergeReport::Pai
             const auto b = static_cast<std::size_t>(p.removed);
             if (merged[a] || merged[b])
                 continue;
+            const std::string name = MergedName(bodies, a, b);
             if (!Merged(bodies[a], bodies[b], &bodies[a]))
             {
                 refused.push_back({original[a], original[b]});
                 continue;
             }
+            bodies.SetName(a, name);
             merged[a] = merged[b] = gone[b] = true;
             into[b] = a;
             report.merges.push_back({original[a], original[b]});
@@ -224,6 +235,7 @@ MergeReport MergeTouching(systemeTab& bodies, const std::vector<MergeReport::Pai
             {
                 where[k] = static_cast<int>(keptOriginal.size());
                 kept.Add(bodies[k]);
+                kept.SetName(keptOriginal.size(), bodies.GetName(k));
                 keptOriginal.push_back(original[k]);
             }
         for (std::size_t k = 0; k < bodies.GetCount(); ++k)

@@ -40,10 +40,10 @@ struct MergeReport
 /// (velocity = total momentum / total mass, worked out in double precision;
 /// plain means when the total mass is 0), the radius of the summed volumes
 /// r = (r1^3 + r2^3)^(1/3), and the colour of the heavier body (the one with
-/// the lower index when the masses are equal); its old velocity is its
-/// velocity. Merges go in rounds: each round takes the touching pairs in order
-/// of their lower, then their higher index, and merges every pair neither of
-/// whose bodies has already merged in that round. A body whose position is
+/// the lower index when the masses are equal) and, likewise, its name (the
+/// other body's when that one has none); its old velocity is its velocity. Merges go in rounds:
+/// each round takes the touching pairs in order of their lower, then their higher index, and merges
+/// every pair neither of whose bodies has already merged in that round. A body whose position is
 /// not finite touches nothing. A pair whose merged body would not be finite
 /// as a float is not merged, goes into the report's refused pairs and is not
 /// tried again in the call. bodies is borrowed for the call.

@@ -20,6 +20,11 @@ void Collected::TooLong(std::size_t line)
     Warn(line, "it is longer than " + std::to_string(kMaxLineBytes) + " bytes");
 }
 
+void Collected::StrayName(std::size_t line)
+{
+    Warn(line, "it does not follow the lines of an object");
+}
+
 int Collected::Take(std::string_view text, std::size_t line, int previousBlockBody,
                     int previousExactBody)
 {

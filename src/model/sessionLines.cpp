@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "systemeTab.h"
+
 namespace sessionfile
 {
 namespace
@@ -277,6 +279,16 @@ std::string FormatIas15(const Ias15Body& body)
     for (const double v : body)
         text += " " + Hex(v);
     return text;
+}
+
+std::string FormatName(const std::string& name)
+{
+    return name.empty() ? std::string() : std::string(kNamePrefix) + " " + name + "\n";
+}
+
+std::string ParseName(std::string_view text)
+{
+    return CleanBodyName(text.substr(std::min(text.size(), kNamePrefix.size())));
 }
 
 std::optional<Settings> ParseSettings(std::string_view text, std::string* why)

@@ -23,6 +23,11 @@ namespace sessionfile
 inline constexpr std::string_view kSessionPrefix = "// Session:";
 inline constexpr std::string_view kExactPrefix = "// Exact:";
 inline constexpr std::string_view kIas15Prefix = "// IAS15:";
+/// A body's name: the line "// Name: Earth" after its block's nine lines
+/// (and after its Exact and IAS15 lines, when it has them), for a body that
+/// has a name; the name is the rest of the line, UTF-8, without the spaces
+/// at either end. Written by every save; a plain reader passes over it.
+inline constexpr std::string_view kNamePrefix = "// Name:";
 
 /// The longest session line read, bytes; a longer one is ignored with a
 /// warning (an IAS15 line takes about 450).
@@ -86,6 +91,9 @@ public:
     int Take(std::string_view text, std::size_t line, int previousBlockBody, int previousExactBody);
     /// A line that starts with a prefix but is longer than kMaxLineBytes.
     void TooLong(std::size_t line);
+    /// A Name line that follows no block (or the Name line of a block that
+    /// has one already): passed over with a warning. It makes no session file.
+    void StrayName(std::size_t line);
 
     /// The Session line's values, when one was read.
     const std::optional<Settings>& GetSettings() const { return settings; }
@@ -133,6 +141,12 @@ std::string FormatSettings(const Settings& settings);
 std::string FormatExact(const ExactBody& body);
 /// The IAS15 line, without its end.
 std::string FormatIas15(const Ias15Body& body);
+/// The Name line of a body named name (as systemeTab keeps it), with its
+/// end; empty for an empty name.
+std::string FormatName(const std::string& name);
+/// The name a Name line gives (text starts with kNamePrefix, without its
+/// end), cleaned as systemeTab keeps names.
+std::string ParseName(std::string_view text);
 } // namespace sessionfile
 
 #endif // PELASTRUM_SESSIONLINES_H

@@ -35,6 +35,7 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/undoStack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/undoFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/centreOfMass.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/orbitFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/viewOrigin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simulation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/history.cpp

@@ -20,7 +20,7 @@ namespace
 {
 constexpr char kMagic[] = "PELASTRUM UNDO 1\n";
 constexpr std::size_t kMagicBytes = sizeof(kMagic) - 1;
-constexpr std::size_t kMaxLabelBytes = 256;
+constexpr std::size_t kMaxTextBytes = 256;           // of a label or a name
 constexpr std::size_t kBodyBytes = 8 * 4 + 3;        // eight floats, three colour bytes
 constexpr std::size_t kUniverseHeaderBytes = 4 + 4;  // time, count
 constexpr std::size_t kEntryHeaderBytes = 4 + 4 + 4; // label length, two origins
@@ -53,22 +53,41 @@ void PutUniverse(std::string& out, const univers& u)
         out.push_back(static_cast<char>(b.GetGreen()));
         out.push_back(static_cast<char>(b.GetBlue()));
     }
+    std::uint32_t named = 0;
+    for (std::size_t i = 0; i < bodies.GetCount(); ++i)
+        named += bodies.GetName(i).empty() ? 0 : 1;
+    PutU32(out, named);
+    for (std::size_t i = 0; i < bodies.GetCount(); ++i)
+    {
+        const std::string name = bodies.GetName(i).substr(0, kMaxTextBytes);
+        if (name.empty())
+            continue;
+        PutU32(out, static_cast<std::uint32_t>(i));
+        PutU32(out, static_cast<std::uint32_t>(name.size()));
+        out += name;
+    }
 }
 
 std::size_t UniverseFileBytes(const univers& u)
 {
-    return kUniverseHeaderBytes + static_cast<std::size_t>(u.GetSystemNumber()) * kBodyBytes;
+    std::size_t bytes =
+        kUniverseHeaderBytes + static_cast<std::size_t>(u.GetSystemNumber()) * kBodyBytes + 4;
+    const systemeTab& bodies = u.GetBodies();
+    for (std::size_t i = 0; i < bodies.GetCount(); ++i)
+        if (!bodies.GetName(i).empty())
+            bytes += 8 + std::min(bodies.GetName(i).size(), kMaxTextBytes);
+    return bytes;
 }
 
 std::size_t EntryFileBytes(const UndoEntry& e)
 {
-    return kEntryHeaderBytes + std::min(e.label.size(), kMaxLabelBytes) +
+    return kEntryHeaderBytes + std::min(e.label.size(), kMaxTextBytes) +
            UniverseFileBytes(e.before) + UniverseFileBytes(e.after);
 }
 
 void PutEntry(std::string& out, const UndoEntry& e)
 {
-    const std::string label = e.label.substr(0, kMaxLabelBytes);
+    const std::string label = e.label.substr(0, kMaxTextBytes);
     PutU32(out, static_cast<std::uint32_t>(label.size()));
     out += label;
     PutU32(out, static_cast<std::uint32_t>(e.originBefore));
@@ -128,6 +147,33 @@ private:
     wxString reason;
 };
 
+bool ReadNames(Reader& in, std::uint32_t bodies, univers* u)
+{
+    std::uint32_t named = 0;
+    if (!in.U32(&named))
+        return false;
+    if (named > bodies)
+        return in.Fail(_("it names more bodies than it holds"));
+    std::int64_t previous = -1;
+    for (std::uint32_t k = 0; k < named; ++k)
+    {
+        std::uint32_t index = 0;
+        std::uint32_t length = 0;
+        std::string name;
+        if (!in.U32(&index) || !in.U32(&length))
+            return false;
+        if (index >= bodies || static_cast<std::int64_t>(index) <= previous)
+            return in.Fail(_("a name in it belongs to no body"));
+        if (length > kMaxTextBytes)
+            return in.Fail(_("a name in it is too long"));
+        if (!in.Bytes(length, &name))
+            return false;
+        u->GetBodies().SetName(index, name);
+        previous = index;
+    }
+    return true;
+}
+
 bool ReadUniverse(Reader& in, univers* u)
 {
     float time = 0.0f;
@@ -155,7 +201,7 @@ bool ReadUniverse(Reader& in, univers* u)
                     static_cast<unsigned char>(rgb[2]));
         u->AddSystem(body);
     }
-    return true;
+    return ReadNames(in, count, u);
 }
 
 bool ReadEntry(Reader& in, UndoEntry* e)
@@ -165,7 +211,7 @@ bool ReadEntry(Reader& in, UndoEntry* e)
     std::uint32_t after = 0;
     if (!in.U32(&labelBytes))
         return false;
-    if (labelBytes > kMaxLabelBytes)
+    if (labelBytes > kMaxTextBytes)
         return in.Fail(_("a label in it is too long"));
     if (!in.Bytes(labelBytes, &e->label) || !in.U32(&before) || !in.U32(&after) ||
         !ReadUniverse(in, &e->before) || !ReadUniverse(in, &e->after))

@@ -17,6 +17,8 @@
 //       f32 time (s), u32 bodies, then per body
 //       f32 x, y (m), vx, vy, old vx, old vy (m/s), mass (kg), radius (m),
 //       u8 red, green, blue
+//       then u32 named bodies, each: u32 index (increasing), u32 name
+//       length (<= 256), the name's bytes (UTF-8)
 //
 // Reading checks every count against the bytes left and every number for
 // being finite, and takes nothing from a file that fails a check.

@@ -34,7 +34,7 @@ bool SameUniverse(const univers& a, const univers& b)
     const systemeTab& x = a.GetBodies();
     const systemeTab& y = b.GetBodies();
     for (std::size_t i = 0; i < x.GetCount(); ++i)
-        if (!SameBody(x[i], y[i]))
+        if (!SameBody(x[i], y[i]) || x.GetName(i) != y.GetName(i))
             return false;
     return true;
 }

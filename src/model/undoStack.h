@@ -21,7 +21,8 @@ struct UndoEntry
     std::size_t Bytes() const;
 };
 
-/// True when a and b hold the same bodies, bit for bit, and the same time.
+/// True when a and b hold the same bodies, bit for bit, with the same names,
+/// and the same time.
 bool SameUniverse(const univers& a, const univers& b);
 
 /// The changes that can be undone, newest last, and those undone that can be

@@ -162,9 +162,11 @@ bool Write(const systemeTab& bodies, const Sink& sink, const Additions& addition
     for (int i = 0; i < count; ++i)
     {
         const systeme& b = bodies[static_cast<std::size_t>(i)];
-        const std::string afterBlock = additions.afterBlock
-                                           ? additions.afterBlock(static_cast<std::size_t>(i))
-                                           : std::string();
+        // A body's name comes last, after the writer's lines for it.
+        const std::string afterBlock =
+            (additions.afterBlock ? additions.afterBlock(static_cast<std::size_t>(i))
+                                  : std::string()) +
+            sessionfile::FormatName(bodies.GetName(static_cast<std::size_t>(i)));
         if (!sink(Bytes(wxString::Format("Object %d\n", i))) ||
             !sink(Bytes(wxString::Format(
                 "Mass = %e kg\nRadius = %e m\nX = %e m\nY = %e m\nVX = %e m/s\nVY = %e m/s\n",

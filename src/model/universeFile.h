@@ -22,6 +22,11 @@
 //   B = 255
 //   (empty line)
 //
+// A body with a name has one more line, "// Name: Earth", after its block's
+// nine lines (and after the lines Additions puts there); see
+// sessionfile::kNamePrefix. A universe without names is written exactly as
+// above.
+//
 // Numbers are written with %e under the current numeric locale ('.' or ','
 // as separator); the reader accepts both separators under any locale. Files
 // saved by users are read back by every later version: keep the bytes exactly.

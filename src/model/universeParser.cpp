@@ -218,13 +218,35 @@ int Parser::TakeSessionLine()
     return parsed.session.Take(text, lineIndex + 1, previousBlockBody, previousExactBody);
 }
 
+// A Name line: it names the body whose lines came right before it.
+void Parser::TakeName()
+{
+    using namespace sessionfile;
+    if (lineBytes > kMaxLineBytes)
+        parsed.session.TooLong(lineIndex + 1);
+    else if (namingBody >= 0)
+        parsed.bodies.SetName(static_cast<std::size_t>(namingBody), ParseName(whole));
+    else if (namingBody == -2)
+        parsed.session.StrayName(lineIndex + 1);
+    // After a dropped block it names nothing, quietly: the drop is told.
+    namingBody = -2;
+}
+
 void Parser::EndOtherLine()
 {
+    using sessionfile::StartsWith;
     if (lineIndex == 0)
         parsed.headerFirst = lineBytes == kFirstLine.size() && head == kFirstLine;
     else if (lineIndex == 2 && lineBytes <= kHeadBytes)
         parsed.declaredBodies = DeclaredCount(head);
-    const int exactBody = hasSlashes ? TakeSessionLine() : -1;
+    const bool nameLine = hasSlashes && StartsWith(whole, sessionfile::kNamePrefix);
+    // A body's Exact and IAS15 lines come between its block and its name.
+    if (nameLine)
+        TakeName();
+    else if (!hasSlashes || !(StartsWith(whole, sessionfile::kExactPrefix) ||
+                              StartsWith(whole, sessionfile::kIas15Prefix)))
+        namingBody = -2;
+    const int exactBody = hasSlashes && !nameLine ? TakeSessionLine() : -1;
     previousBlockBody = -2;
     previousExactBody = exactBody;
     if (hasObject && !hasSlashes)
@@ -254,10 +276,10 @@ void Parser::EndValueLine()
     if (!blockOk)
     {
         ++parsed.droppedBlocks;
-        previousBlockBody = -1;
+        previousBlockBody = namingBody = -1;
         return;
     }
-    previousBlockBody = static_cast<int>(parsed.bodies.GetCount());
+    previousBlockBody = namingBody = static_cast<int>(parsed.bodies.GetCount());
     // The file holds mass, radius, x, y, vx, vy; the body takes x, y, vx, vy, mass, radius.
     systeme body(number[2], number[3], number[4], number[5], number[0], number[1]);
     body.SetRGB(colour[0], colour[1], colour[2]);

@@ -42,7 +42,8 @@ struct Parsed
 /// an end counts). A line that contains "Object" and no "//" starts a block,
 /// whose values are the nine lines after it, whatever they hold. Outside a
 /// block, a line that starts with a session line's prefix is collected
-/// (sessionfile::Collected) and every other line is passed over.
+/// (sessionfile::Collected), a Name line names the body whose lines it
+/// follows, and every other line is passed over.
 class Parser
 {
 public:
@@ -62,6 +63,7 @@ private:
     void EndValueLine();
     void EndOtherLine();
     int TakeSessionLine();
+    void TakeName();
 
     bool pointLocale; // the locale reads '.' as the decimal separator
     Parsed parsed;    // what was read so far
@@ -82,6 +84,10 @@ private:
     // Exact line of a body (its index, -1 for none).
     int previousBlockBody = -2;
     int previousExactBody = -1;
+    // The body whose Name line may come next: the one whose block (and
+    // Exact and IAS15 lines) the lines so far ended; -1 after a dropped
+    // block, -2 for none.
+    int namingBody = -2;
     // Inside a block: the value line under way, kept whole.
     bool inBlock = false;
     std::size_t valueIndex = 0; // lines of the block ended so far

@@ -1,12 +1,14 @@
 #include "session.h"
 
+#include <string>
 #include <utility>
 
-Change Change::AddBody(const systeme& body)
+Change Change::AddBody(const systeme& body, const std::string& name)
 {
     Change c;
     c.kind = Kind::AddBody;
     c.body = body;
+    c.name = name;
     return c;
 }
 
@@ -18,12 +20,20 @@ Change Change::RemoveBodies(std::vector<int> indices)
     return c;
 }
 
-Change Change::SetBody(int index, const systeme& body)
+Change Change::SetBody(int index, const systeme& body, std::optional<std::string> name)
 {
     Change c;
     c.kind = Kind::SetBody;
     c.index = index;
     c.body = body;
+    c.name = std::move(name);
+    return c;
+}
+
+Change Change::EditBody(int index, const systeme& body, const std::string& name)
+{
+    Change c = SetBody(index, body, name);
+    c.label = "Edit Object " + std::to_string(index);
     return c;
 }
 
@@ -79,6 +89,8 @@ Change Change::Integrator(IntegratorKind kind)
 
 const char* Change::Label() const
 {
+    if (!label.empty())
+        return label.c_str();
     switch (kind)
     {
     case Kind::AddBody:

@@ -5,20 +5,15 @@
 
 namespace
 {
-// The universe has no setter for one body: its table is rebuilt in order
-// with body at index. The time is kept.
-void PutBody(univers& u, int index, const systeme& body)
+// Body index of u becomes body; its name becomes name, when given. The
+// time is kept.
+void PutBody(univers& u, int index, const systeme& body, const std::optional<std::string>& name)
 {
-    std::vector<systeme> bodies;
-    const int n = u.GetSystemNumber();
-    bodies.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        bodies.push_back(i == index ? body : u.GetSystem(i));
-    const float time = u.GetAbsoluteTime();
-    u.Clear();
-    for (const systeme& b : bodies)
-        u.AddSystem(b);
-    u.SetAbsoluteTime(time);
+    systemeTab& bodies = u.GetBodies();
+    const auto i = static_cast<std::size_t>(index);
+    bodies[i] = body;
+    if (name)
+        bodies.SetName(i, *name);
 }
 
 // Whether a change of this kind is an entry of the undo stack of its own.
@@ -29,7 +24,6 @@ bool RecordsUndo(Change::Kind kind)
 }
 
 constexpr unsigned kRestart = SessionChanged::kTrails | SessionChanged::kBaseline;
-constexpr unsigned kRestartOnBodyZero = kRestart | SessionChanged::kOrigin;
 } // namespace
 
 Session::Session(const univers& start)
@@ -117,6 +111,7 @@ unsigned Session::MakeEdit(const Change& change)
     {
     case Change::Kind::AddBody:
         u.AddSystem(change.body);
+        u.GetBodies().SetName(u.GetBodies().GetCount() - 1, change.name.value_or(""));
         break;
     case Change::Kind::RemoveBodies:
         // One pass in increasing index, as the Remove dialog's boxes are read.
@@ -127,7 +122,7 @@ unsigned Session::MakeEdit(const Change& change)
     case Change::Kind::SetBody:
         if (change.index < 0 || change.index >= u.GetSystemNumber())
             return 0; // gone meanwhile: nothing to replace
-        PutBody(u, change.index, change.body);
+        PutBody(u, change.index, change.body, change.name);
         break;
     case Change::Kind::Clear:
         u.Clear();
@@ -196,42 +191,6 @@ unsigned Session::Continue(const sessionfile::Restored& restored)
     // After Edited, which made the integrator start afresh from the bodies.
     sessionfile::Resume(simulation, restored);
     return what;
-}
-
-void Session::Edit(const char* label, const std::function<bool()>& ask)
-{
-    EndHold();
-    Settle();
-    const univers& u = simulation.GetUniverse();
-    undo.End(u, origin.body); // the run so far is a change of its own
-    UndoEntry entry;
-    entry.before = u;
-    entry.originBefore = origin.body;
-    ++editDepth;
-    bool made = false;
-    try
-    {
-        made = ask();
-    }
-    catch (...)
-    {
-        --editDepth;
-        throw;
-    }
-    --editDepth;
-    Settle(); // the ticks meanwhile belong to the entry
-    entry.after = u;
-    entry.originAfter = origin.body;
-    entry.label = made ? label : "Run";
-    // Without the change, only ticks count; an origin moved back to body 0
-    // by a cancelled command is no change of the universe.
-    if (made || !SameUniverse(entry.before, entry.after))
-        undo.Push(std::move(entry));
-    if (running)
-        undo.Begin("Run", u, origin.body);
-    const unsigned what = pendingWhat | SessionChanged::kUndo;
-    pendingWhat = 0;
-    Announce(what);
 }
 
 void Session::RememberAdded(const systeme& body)
@@ -367,46 +326,6 @@ void Session::RecordNow(const univers& state)
     Settle();
     history.Record(state, baseline, simulation.GetWorker(), simulation.GetMathPath());
     Announce(SessionChanged::kStepped);
-}
-
-void Session::Restore(const univers& universe, int originBody)
-{
-    simulation.GetUniverse() = universe;
-    origin.body = originBody;
-    Edited();
-    history.Clear();
-}
-
-void Session::Undo()
-{
-    EndHold();
-    Pause(); // a run under way becomes the change to undo
-    if (const UndoEntry* entry = undo.Undo())
-    {
-        Restore(entry->before, entry->originBefore);
-        Announce(SessionChanged::kUniverse | kRestartOnBodyZero | SessionChanged::kUndo);
-    }
-}
-
-void Session::Redo()
-{
-    EndHold();
-    Pause();
-    if (const UndoEntry* entry = undo.Redo())
-    {
-        Restore(entry->after, entry->originAfter);
-        Announce(SessionChanged::kUniverse | kRestartOnBodyZero | SessionChanged::kUndo);
-    }
-}
-
-void Session::ReplaceUndo(UndoStack stack)
-{
-    Settle();
-    undo = std::move(stack);
-    // The clock's run goes on as a change of its own from here.
-    if (running)
-        undo.Begin("Run", simulation.GetUniverse(), origin.body);
-    Announce(SessionChanged::kUndo);
 }
 
 void Session::Run()

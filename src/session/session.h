@@ -41,7 +41,12 @@ struct Change
         Integrator,    ///< the integrator switched to integrator; E0 restarts, no undo entry
     };
     Kind kind = Kind::ResetView;
-    systeme body;             ///< AddBody, SetBody
+    systeme body; ///< AddBody, SetBody
+    /// AddBody: the new body's name (empty: none); SetBody: the body's new
+    /// name, absent to keep the one it has.
+    std::optional<std::string> name;
+    /// The undo label, when not the kind's own (Label).
+    std::string label;
     int index = 0;            ///< SetBody: the body replaced
     std::vector<int> indices; ///< RemoveBodies: ascending indices of the bodies removed
     univers universe;         ///< Load
@@ -52,11 +57,15 @@ struct Change
     int steps = 1; ///< Back: recorded states to go back (at most to the oldest)
     IntegratorKind integrator = IntegratorKind::Classic; ///< Integrator
 
-    static Change AddBody(const systeme& body);
+    static Change AddBody(const systeme& body, const std::string& name = std::string());
     /// Removes, in one pass over the table in increasing index, each body
     /// whose index (as the pass reaches it) is in indices.
     static Change RemoveBodies(std::vector<int> indices);
-    static Change SetBody(int index, const systeme& body);
+    static Change SetBody(int index, const systeme& body,
+                          std::optional<std::string> name = std::nullopt);
+    /// SetBody as the inspector edits one value of a body in place: its undo
+    /// entry is "Edit Object N".
+    static Change EditBody(int index, const systeme& body, const std::string& name);
     static Change Clear();
     static Change Load(const univers& universe);
     /// Load of a session file: loaded's universe, continued as restored says.
@@ -66,7 +75,8 @@ struct Change
     static Change RestartTrails();
     static Change Integrator(IntegratorKind kind);
 
-    /// The undo label of the change, untranslated ("Add Object", ...).
+    /// The undo label of the change, untranslated ("Add Object", ...); valid
+    /// while the change is.
     const char* Label() const;
 };
 
@@ -265,6 +275,11 @@ public:
     void ResetViewSettings(float step, float zoom);
 
 private:
+    // What a change that restarts the trails on body 0 announces besides
+    // itself: the trails, E0 and the origin.
+    static constexpr unsigned kRestartOnBodyZero =
+        SessionChanged::kTrails | SessionChanged::kBaseline | SessionChanged::kOrigin;
+
     // Makes change without undo, and announces it.
     void Make(const Change& change);
     // Makes the bodies-changing kinds; returns the flags to announce.

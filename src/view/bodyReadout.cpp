@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -15,6 +16,14 @@ double Norm(float x1, double x0, float y1, double y0)
 }
 } // namespace
 
+wxString BodyTitle(const univers& u, int index)
+{
+    const wxString number = wxString::Format(_("Object %d"), index);
+    const std::string& name =
+        index >= 0 ? u.GetBodies().GetName(static_cast<std::size_t>(index)) : std::string();
+    return name.empty() ? number : number + " (" + wxString::FromUTF8(name) + ")";
+}
+
 wxString BodyReadout(const univers& u, int index, const ViewOrigin& origin)
 {
     const systeme b = u.GetSystem(index);
@@ -22,7 +31,7 @@ wxString BodyReadout(const univers& u, int index, const ViewOrigin& origin)
     origin.Locate(u, o);
     const double distance = Norm(b.GetX(), o.x, b.GetY(), o.y);
     const double speed = Norm(b.GetVx(), o.vx, b.GetVy(), o.vy);
-    return wxString::Format(_("Object %d"), index) + "\n" +
+    return BodyTitle(u, index) + "\n" +
            wxString::Format(_("Mass = %e kg"), static_cast<double>(b.GetMass())) + "\n" +
            wxString::Format(_("Radius = %e m"), static_cast<double>(b.GetRadius())) + "\n" +
            wxString::Format(_("Distance = %e m"), distance) + "\n" +

@@ -8,8 +8,13 @@
 #include "univers.h"
 #include "viewOrigin.h"
 
-/// The plane view's read-out of body index of u, five lines: its index, mass
-/// (kg), radius (m), and its distance (m) and speed (m/s) relative to origin
+/// How body index of u is named to the user: "Object 3", or, for a body
+/// with a name, "Object 3 (Earth)".
+wxString BodyTitle(const univers& u, int index);
+
+/// The plane view's read-out of body index of u, five lines: its title
+/// (BodyTitle), mass (kg), radius (m), and its distance (m) and speed (m/s)
+/// relative to origin
 /// (a body, or the centre of mass: ViewOrigin::Locate), each number in "%e"
 /// form under the current numeric locale. Worked in double from the bodies'
 /// floats. An index outside the table reads as a default body; an origin

@@ -18,6 +18,7 @@
 #include "overlayPainter.h"
 #include "pixelCanvas.h"
 #include "planeMapping.h"
+#include "selectionPainter.h"
 
 namespace
 {
@@ -374,6 +375,9 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
         DrawVectors(dc, m, u, settings);
     if (settings.showVelocityArrows)
         DrawVelocityArrows(dc, m, u, settings);
+    DrawSelectionRing(dc, m, u, settings.Origin(), settings.selectedBody);
+    if (settings.showLabels)
+        DrawNameLabels(dc, m, u, settings.Origin());
     if (settings.launch.active)
         DrawLaunch(dc, m, u, settings);
     if (settings.showScaleBar)

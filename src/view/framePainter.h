@@ -48,6 +48,11 @@ struct ViewSettings
     bool showInfo = true;
     /// A launch drag to draw over the bodies; inactive at start.
     LaunchSketch launch;
+    /// The body the inspector has selected, ringed (selectionPainter.h); -1,
+    /// as at start and whenever the inspector is closed, for none.
+    int selectedBody = -1;
+    /// View, Labels: each named body's name beside it; off at start.
+    bool showLabels = false;
 
     /// What the frame is centred on.
     ViewOrigin Origin() const { return ViewOrigin(systemOrigin, centreOfMass); }
@@ -55,8 +60,9 @@ struct ViewSettings
 
 /// Paints one whole frame onto dc: white background, the trails of every
 /// snapshot in history (each around its own origin: body, or centre of
-/// mass), the bodies of universe, the optional velocity vectors, a launch
-/// drag under way and the read-out, in that order.
+/// mass), the bodies of universe, the optional velocity vectors, the
+/// selection ring and the names, a launch drag under way and the read-out, in
+/// that order.
 ///
 /// size is the area to fill, in pixels, from the top-left corner; pass the
 /// window's client size (a buffered paint context may be larger than the

@@ -281,3 +281,23 @@ void view2DWindow::OnWheel(wxMouseEvent& event)
         SendToOwner(ID_WHEEL_UNZOOM, -1);
     }
 }
+
+// Escape ends a drag under way (a launch is cancelled, a moved body stays
+// where it is); the arrow keys pan.
+void view2DWindow::OnKeyDown(wxKeyEvent& event)
+{
+    if (dragging && event.GetKeyCode() == WXK_ESCAPE)
+    {
+        CancelDrag();
+        return;
+    }
+    if (gesture != Gesture::None && event.GetKeyCode() == WXK_ESCAPE)
+    {
+        pressed = false;
+        EndGesture();
+        return;
+    }
+    if (!event.HasAnyModifiers() && PanKey(event.GetKeyCode()))
+        return;
+    event.Skip();
+}

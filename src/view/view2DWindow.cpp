@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "bodyHitTest.h"
@@ -95,7 +96,28 @@ void view2DWindow::OnResize()
 {
     int w = 0, h = 0;
     owner->GetClientSize(&w, &h);
+    w = std::max(1, w - panelWidth);
     SetSizeHints(w, h, w, h, -1, -1);
+}
+
+void view2DWindow::SetPanelWidth(int px)
+{
+    panelWidth = std::max(0, px);
+    OnResize();
+}
+
+void view2DWindow::SetSelectedBody(int body)
+{
+    if (settings.selectedBody == body)
+        return;
+    settings.selectedBody = body;
+    Refresh(false);
+}
+
+void view2DWindow::SetShowLabels(bool show)
+{
+    settings.showLabels = show;
+    Refresh(false);
 }
 
 float view2DWindow::GetZoom() const
@@ -253,24 +275,6 @@ void view2DWindow::OnMotion(wxMouseEvent& event)
     event.Skip();
 }
 
-void view2DWindow::OnKeyDown(wxKeyEvent& event)
-{
-    if (dragging && event.GetKeyCode() == WXK_ESCAPE)
-    {
-        CancelDrag();
-        return;
-    }
-    if (gesture != Gesture::None && event.GetKeyCode() == WXK_ESCAPE)
-    {
-        pressed = false;
-        EndGesture();
-        return;
-    }
-    if (!event.HasAnyModifiers() && PanKey(event.GetKeyCode()))
-        return;
-    event.Skip();
-}
-
 void view2DWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
 {
     // Another window took the mouse (a dialog, the system): the drag is
@@ -410,6 +414,12 @@ void view2DWindow::OnRightDown(wxMouseEvent& event)
     }
     menuBody = body;
     wxMenu menu;
+    // A named body's menu says whose it is; an unnamed body's has no title.
+    if (!session.GetUniverse().GetBodies().GetName(static_cast<std::size_t>(body)).empty())
+    {
+        menu.Append(wxID_ANY, BodyTitle(session.GetUniverse(), body))->Enable(false);
+        menu.AppendSeparator();
+    }
     menu.Append(ID_PICK_CENTRE, _("Centre View Here"));
     menu.Append(ID_PICK_REMOVE, _("Remove"));
     menu.Append(ID_PICK_PROPERTIES, _("Properties..."));

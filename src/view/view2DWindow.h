@@ -104,8 +104,18 @@ public:
     void ShowGrid(bool on);
     /// View, Scale Bar: a bar of a round length in a corner; off at start. Repaints.
     void ShowScaleBar(bool on);
-    /// Makes the parent's client size this view's minimum and maximum size.
+    /// Makes the parent's client size, less the width kept for a panel on
+    /// its right (SetPanelWidth), this view's minimum and maximum size.
     void OnResize();
+    /// Keeps px of the parent's client width for a panel on the view's
+    /// right (the inspector); 0, as at start, gives the view all of it.
+    void SetPanelWidth(int px);
+    /// Rings body, the inspector's selection (-1 for none, as at start), and
+    /// repaints when that changes.
+    void SetSelectedBody(int body);
+    /// View, Labels: draws each named body's name beside it (off at start).
+    void SetShowLabels(bool show);
+    bool IsShowingLabels() const { return settings.showLabels; }
     /// Refreshes the hover read-out and repaints at once.
     void Repaint();
 
@@ -236,6 +246,7 @@ private:
     Session& session;             // drawn; not owned
     int sessionKey = 0;           // our subscription to session
     ViewSettings settings;        // zoom, vector zoom, layer switches; the origin is the session's
+    int panelWidth = 0;           // px of the parent's client width kept for the inspector
     PairWorker* worker = nullptr; // lent to the painter; not owned
     wxPoint pressAt;              // client pixel of the last left press in the view
     bool pressed = false;         // the left button went down in the view and is not up yet

@@ -387,6 +387,42 @@ TEST(BatchTool, SavedSessionContinuesTheRun)
     EXPECT_TRUE(Contains(ReadBytes(dir / "half.plm"), "// Exact:"));
 }
 
+// Names go through a run to --save and --plain, and merges keep the
+// heavier body's.
+TEST(BatchTool, SaveKeepsTheBodiesNames)
+{
+    TempFolder dir;
+    univers u = EarthMoon();
+    u.GetBodies().SetName(1, "Moon");
+    const std::string input = SaveTo(u, dir / "in.plm");
+    for (const char* plain : {"", "--plain"})
+    {
+        std::vector<std::string> args = {input, "--steps", "3", "--save", dir / "out.plm"};
+        if (*plain != '\0')
+            args.push_back(plain);
+        const ChildResult r = RunTool(args, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const univers out = LoadFrom(dir / "out.plm");
+        EXPECT_EQ(out.GetBodies().GetName(0), "") << plain;
+        EXPECT_EQ(out.GetBodies().GetName(1), "Moon") << plain;
+    }
+    // The Moon falls into the Earth: the merged body is the Earth's, unnamed
+    // as the Earth is; named, it keeps the Earth's name.
+    systeme moon = u.GetSystem(1);
+    moon.SetX(7e6f);
+    moon.SetY(0.0f);
+    univers crash = testsupport::UniverseOf({u.GetSystem(0), moon});
+    crash.GetBodies().SetName(0, "Earth");
+    crash.GetBodies().SetName(1, "Moon");
+    const ChildResult r = RunTool(
+        {SaveTo(crash, dir / "crash.plm"), "--steps", "1", "--merge", "--save", dir / "m.plm"},
+        dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const univers merged = LoadFrom(dir / "m.plm");
+    ASSERT_EQ(merged.GetSystemNumber(), 1);
+    EXPECT_EQ(merged.GetBodies().GetName(0), "Earth");
+}
+
 // A session line that cannot be read is said on standard error, by line,
 // and the run goes on without it.
 TEST(BatchTool, BadSessionLineIsAWarning)

@@ -304,6 +304,33 @@ TEST_F(FileCommandTest, SaveSessionThenOpenRestoresTheRun)
     EXPECT_EQ(Universe().GetSystemNumber(), 0) << "back to New's empty universe";
 }
 
+// Save writes the described bytes for unnamed bodies and a Name line for a
+// named one; Open and Save Session bring the names back.
+TEST_F(FileCommandTest, NamesSurviveSaveAndOpen)
+{
+    Choose(ID_SAVE, Path("plain.plm"));
+    EXPECT_EQ(ReadAll(Path("plain.plm")),
+              wxString::From8BitData(universefile::Format(Universe().GetBodies()).c_str()));
+    EXPECT_FALSE(ReadAll(Path("plain.plm")).Contains("// Name:"));
+
+    Session().Apply(Change::SetBody(0, Universe().GetSystem(0), "Earth"));
+    Session().Apply(Change::SetBody(4, Universe().GetSystem(4), "Sat\xC3\xA9llite"));
+    const univers named = Universe();
+    for (const int command : {int{ID_SAVE}, int{ID_SAVE_SESSION}})
+    {
+        SCOPED_TRACE(command);
+        const wxString file = Path(wxString::Format("named%d.plm", command));
+        Choose(command, file);
+        Command(ID_NEW);
+        EXPECT_FALSE(Universe().GetBodies().HasNames());
+        Choose(ID_OPEN, file);
+        EXPECT_EQ(FirstDifference(Universe(), named), "");
+        EXPECT_EQ(Universe().GetBodies().GetName(0), "Earth");
+        EXPECT_EQ(Universe().GetBodies().GetName(4), "Sat\xC3\xA9llite");
+        EXPECT_EQ(Universe().GetBodies().GetName(1), "");
+    }
+}
+
 // A session line that cannot be read is ignored and the status bar names it.
 TEST_F(FileCommandTest, OpenSaysWhichSessionLineItIgnored)
 {

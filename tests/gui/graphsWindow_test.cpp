@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -198,6 +199,29 @@ TEST_F(GraphsTest, ChooserPicksTheBodyAndTheOriginFollowsTheView)
     Command(ID_NEW);
     EXPECT_EQ(g->GetBody(), 0);
     EXPECT_FALSE(spin->IsEnabled());
+}
+
+// Named bodies are named beside the chooser and in the distance plot's title.
+TEST_F(GraphsTest, ChooserAndTitleNameNamedBodies)
+{
+    Session().Apply(Change::SetBody(0, Universe().GetSystem(0), "Earth"));
+    Session().Apply(Change::SetBody(3, Universe().GetSystem(3), "Ceres"));
+    graphsWindow* g = Open();
+    ASSERT_NE(g, nullptr);
+    Choose(g, 3);
+    std::vector<std::string> labels;
+    for (wxStaticText* t : guitest::Find<wxStaticText>(g))
+        labels.push_back(t->GetLabel().utf8_string());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "(Ceres) from Object 0 (Earth)"),
+              labels.end());
+    EXPECT_TRUE(g->Plots().back().TitleText().StartsWith(
+        "Distance of Object 3 (Ceres) from Object 0 (Earth)"))
+        << g->Plots().back().TitleText().utf8_string();
+    Choose(g, 2);
+    labels.clear();
+    for (wxStaticText* t : guitest::Find<wxStaticText>(g))
+        labels.push_back(t->GetLabel().utf8_string());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "from Object 0 (Earth)"), labels.end());
 }
 
 // Closing the window (Ctrl+W) leaves the main window ticking and its Graphs

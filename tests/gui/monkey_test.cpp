@@ -39,6 +39,8 @@
 #include <vector>
 
 #include "addObjectDialog.h"
+#include "inspectorDock.h"
+#include "inspectorPanel.h"
 #include "listObjectDialog.h"
 #include "removeObjectDialog.h"
 #include "startingUniverse.h"
@@ -761,6 +763,10 @@ protected:
 
     std::string RandomAction()
     {
+        // The inspector's own test draws its actions among the others; the
+        // first test's draws, and so its seeds, are as they always were.
+        if (withInspector && Uniform(0, 9) == 0)
+            return InspectorAction();
         // Every command but Exit; Open and Save less often than the others,
         // as each builds the toolkit's file chooser, which is slow.
         static const std::vector<int> commands = [] {
@@ -815,9 +821,11 @@ protected:
             const int h = Uniform(200, 950);
             what = "resize to " + std::to_string(w) + "x" + std::to_string(h);
             frame->SetClientSize(w, h);
+            const int panel = frame->GetInspector().IsOpen() ? frame->GetInspector().GetWidth() : 0;
             EXPECT_TRUE(guitest::PumpUntil(
-                [&] { return View().GetSize() == frame->GetClientSize(); }, 2000))
-                << "the view does not fill the window";
+                [&] { return View().GetSize() == frame->GetClientSize() - wxSize(panel, 0); },
+                2000))
+                << "the view does not fill the window beside the inspector";
             EXPECT_GE(frame->GetClientSize().x, 600);
             EXPECT_GE(frame->GetClientSize().y, 450);
         }
@@ -832,6 +840,51 @@ protected:
             what = HoldStep(Uniform(3, 12));
         }
         return what;
+    }
+
+    // View, Inspector and View, Labels, and what the panel does: select,
+    // sort, search and edit a cell (good and bad texts); none of it changes
+    // the clock, the step, the zoom, the count or the origin.
+    std::string InspectorAction()
+    {
+        InspectorDock& dock = frame->GetInspector();
+        const int roll = Uniform(0, 9);
+        if (roll < 2)
+        {
+            Command(ID_INSPECTOR);
+            return dock.IsOpen() ? "inspector opened" : "inspector closed";
+        }
+        if (roll < 3)
+        {
+            Type({'n', wxMOD_NONE});
+            return "labels";
+        }
+        if (!dock.IsOpen())
+            return "no inspector to use";
+        InspectorPanel& panel = *dock.GetPanel();
+        const int body = Uniform(-1, std::max(0, expect.count) - 1);
+        if (roll < 5)
+        {
+            panel.SelectBody(body);
+            return "select " + std::to_string(body);
+        }
+        const auto column = static_cast<InspectorColumn>(Uniform(0, kInspectorColumns - 1));
+        if (roll < 6)
+        {
+            panel.SortBy(column);
+            return std::string("sort by ") + InspectorHeader(column);
+        }
+        static const std::vector<wxString> texts = {"5e24",  "-5",   "abc",     "",     "3e7",
+                                                    "2.5e3", "1e39", "-4.22e7", "Rock", "1"};
+        const wxString& text = Pick(texts);
+        if (roll < 7)
+        {
+            panel.Search(text);
+            return "search [" + text.utf8_string() + "]";
+        }
+        panel.EditCell(body, column, text);
+        return "edit " + std::to_string(body) + " " + InspectorHeader(column) + " [" +
+               text.utf8_string() + "]";
     }
 
     // Holding S down: the key repeats, one Step per repeat.
@@ -879,7 +932,50 @@ protected:
         EXPECT_EQ(origin, expect.origin);
     }
 
+    // Plays the actions of one seed (PELASTRUM_MONKEY_SEED, else a random
+    // one), checking the window after each.
+    void Play(int defaultActions)
+    {
+        const unsigned seed = FromEnvironment("PELASTRUM_MONKEY_SEED", std::random_device{}());
+        const int actions =
+            static_cast<int>(FromEnvironment("PELASTRUM_MONKEY_ACTIONS", defaultActions));
+        SCOPED_TRACE("replay with PELASTRUM_MONKEY_SEED=" + std::to_string(seed));
+        rng.seed(seed);
+        expect.zoom = View().GetZoom();
+        expect.count = Universe().GetSystemNumber();
+
+        const int longHold = Uniform(0, actions - 1);
+        std::deque<std::string> trail; // the last actions, shown on failure
+        int ticked = 0;                // actions after which the clock was running
+        int capped = 0;                // actions after which the history was full
+        for (int n = 0; n < actions; ++n)
+        {
+            // Once a run, S is held long enough to fill the trace history to its cap.
+            trail.push_back(std::to_string(n) + ": " +
+                            (n == longHold ? HoldStep(Uniform(1100, 1300)) : RandomAction()));
+            if (trail.size() > 25)
+                trail.pop_front();
+            Verify();
+            ticked += frame->IsRunning() ? 1 : 0;
+            capped += View().GetHistory().GetCount() == 1001u ? 1 : 0;
+            if (HasFailure())
+            {
+                std::string last;
+                for (const std::string& t : trail)
+                    last += "  " + t + "\n";
+                FAIL() << "stopped after action " << n << " (seed " << seed << "); last actions:\n"
+                       << last;
+            }
+        }
+        std::printf("monkey: seed %u, %d actions; the clock was running after %d of them, the "
+                    "history full after %d\n",
+                    seed, actions, ticked, capped);
+        EXPECT_GT(ticked, 0) << "the clock never ran";
+        EXPECT_GT(capped, 0) << "the history never reached its cap of 1001 snapshots";
+    }
+
     std::mt19937 rng;
+    bool withInspector = false;               // the inspector's actions are drawn too
     std::unique_ptr<wxUIActionSimulator> sim; // types the keys
     std::unique_ptr<KeyUpCounter> keyUps;
     std::unique_ptr<PelastrumTestHook> strayDialogs;
@@ -887,39 +983,13 @@ protected:
 
 TEST_F(MonkeyTest, ThousandsOfRandomActionsKeepTheWindowConsistent)
 {
-    const unsigned seed = FromEnvironment("PELASTRUM_MONKEY_SEED", std::random_device{}());
-    const int actions = static_cast<int>(FromEnvironment("PELASTRUM_MONKEY_ACTIONS", 5000));
-    SCOPED_TRACE("replay with PELASTRUM_MONKEY_SEED=" + std::to_string(seed));
-    rng.seed(seed);
-    expect.zoom = View().GetZoom();
-    expect.count = Universe().GetSystemNumber();
+    Play(5000);
+}
 
-    const int longHold = Uniform(0, actions - 1);
-    std::deque<std::string> trail; // the last actions, shown on failure
-    int ticked = 0;                // actions after which the clock was running
-    int capped = 0;                // actions after which the history was full
-    for (int n = 0; n < actions; ++n)
-    {
-        // Once a run, S is held long enough to fill the trace history to its cap.
-        trail.push_back(std::to_string(n) + ": " +
-                        (n == longHold ? HoldStep(Uniform(1100, 1300)) : RandomAction()));
-        if (trail.size() > 25)
-            trail.pop_front();
-        Verify();
-        ticked += frame->IsRunning() ? 1 : 0;
-        capped += View().GetHistory().GetCount() == 1001u ? 1 : 0;
-        if (HasFailure())
-        {
-            std::string last;
-            for (const std::string& t : trail)
-                last += "  " + t + "\n";
-            FAIL() << "stopped after action " << n << " (seed " << seed << "); last actions:\n"
-                   << last;
-        }
-    }
-    std::printf("monkey: seed %u, %d actions; the clock was running after %d of them, the "
-                "history full after %d\n",
-                seed, actions, ticked, capped);
-    EXPECT_GT(ticked, 0) << "the clock never ran";
-    EXPECT_GT(capped, 0) << "the history never reached its cap of 1001 snapshots";
+// The same with the inspector's commands among the actions: its own seeds,
+// replayed as the first test's are.
+TEST_F(MonkeyTest, TheInspectorsCommandsKeepTheWindowConsistent)
+{
+    withInspector = true;
+    Play(2000);
 }

@@ -421,7 +421,8 @@ TEST_F(ViewMouseTest, PropertiesShowTheBodyAndPutTheEditedOneInItsPlace)
                                     wxString::Format("%e", double(old.GetX())).utf8_string(),
                                     wxString::Format("%e", double(old.GetY())).utf8_string(),
                                     wxString::Format("%e", double(old.GetVx())).utf8_string(),
-                                    wxString::Format("%e", double(old.GetVy())).utf8_string()}));
+                                    wxString::Format("%e", double(old.GetVy())).utf8_string(), ""}))
+                          << "the last field is the name: none";
                       const std::vector<wxColourPickerCtrl*> pickers =
                           Find<wxColourPickerCtrl>(dlg);
                       EXPECT_EQ(pickers.size(), 1u);
@@ -432,7 +433,7 @@ TEST_F(ViewMouseTest, PropertiesShowTheBodyAndPutTheEditedOneInItsPlace)
                       EXPECT_EQ(buttons.back()->GetLabel(), "&OK");
                       EXPECT_EQ(dlg->GetDefaultItem(), buttons.back());
 
-                      Fill(dlg, {"7.5e22", "1.7e6", "-3e7", "1e6", "12.5", "-1000"});
+                      Fill(dlg, {"7.5e22", "1.7e6", "-3e7", "1e6", "12.5", "-1000", " Rock\n"});
                       pickers[0]->SetColour(wxColour(10, 20, 30));
                       Click(ButtonLabelled(dlg, "&OK"));
                       return wxID_CANCEL;
@@ -444,6 +445,7 @@ TEST_F(ViewMouseTest, PropertiesShowTheBodyAndPutTheEditedOneInItsPlace)
         expected.AddSystem(i == 2 ? edited : before.GetSystem(i));
     expected.SetAbsoluteTime(before.GetAbsoluteTime());
     EXPECT_EQ(FirstDifference(Universe(), expected), "");
+    EXPECT_EQ(Universe().GetBodies().GetName(2), "Rock");
     EXPECT_EQ(Universe().GetAbsoluteTime(), 300.0f);
     EXPECT_EQ(View().GetSystemOrigin(), 1) << "origin kept";
     EXPECT_EQ(View().GetHistory().GetCount(), 0u) << "trails cleared, as after Add";
@@ -494,7 +496,7 @@ TEST_F(ViewMouseTest, PropertiesCancelledChangeNothing)
     const univers before = Universe();
     wxTEST_DIALOG(RightClick(PixelOfBody(3), "Properties..."),
                   Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
-                      Fill(dlg, {"1", "1", "1", "1", "1", "1"});
+                      Fill(dlg, {"1", "1", "1", "1", "1", "1", "Named"});
                       Click(ButtonLabelled(dlg, "&Cancel"));
                       return wxID_CANCEL;
                   }));
@@ -513,7 +515,7 @@ TEST_F(ViewMouseTest, PropertiesWhileRunningKeepTheClockGoing)
                   Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
                       EXPECT_TRUE(guitest::PumpUntil(
                           [&] { return Universe().GetAbsoluteTime() > openedAt; }));
-                      Fill(dlg, {"1", "2", "3", "4", "5", "6"});
+                      Fill(dlg, {"1", "2", "3", "4", "5", "6", ""});
                       Click(ButtonLabelled(dlg, "&OK"));
                       return wxID_CANCEL;
                   }));
@@ -903,3 +905,30 @@ TEST_F(ViewMouseTest, CentreOfMassIsAnOriginThatTheBodyCommandsLeave)
     EXPECT_EQ(View().GetZoom(), expected);
 }
 } // namespace
+
+// A named body's menu and tip say its name; its Properties show it, and a
+// name changed alone is a change of its own, undone by Undo.
+TEST_F(ViewMouseTest, ANamedBodyIsNamedInItsMenuTipAndProperties)
+{
+    ::Session& session = Session();
+    session.Apply(Change::SetBody(2, Universe().GetSystem(2), "Hermes"));
+    RightClick(PixelOfBody(2), "Centre View Here");
+    EXPECT_EQ(menuLabels, (std::vector<std::string>{"Object 2 (Hermes)", "", "Centre View Here",
+                                                    "Remove", "Properties..."}));
+    EXPECT_EQ(View().GetSystemOrigin(), 2);
+    EXPECT_TRUE(BodyReadout(Universe(), 2, 0).StartsWith("Object 2 (Hermes)\n"));
+
+    const univers before = Universe();
+    wxTEST_DIALOG(RightClick(PixelOfBody(2), "Properties..."),
+                  Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
+                      EXPECT_EQ(FieldValues(dlg).back(), "Hermes");
+                      Find<wxTextCtrl>(dlg).back()->SetValue("Iris");
+                      Click(ButtonLabelled(dlg, "&OK"));
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+    EXPECT_EQ(Universe().GetBodies().GetName(2), "Iris");
+    EXPECT_EQ(session.GetUndoStack().UndoLabel(), "Object Properties");
+    Command(ID_UNDO);
+    EXPECT_EQ(Universe().GetBodies().GetName(2), "Hermes");
+}

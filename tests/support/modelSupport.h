@@ -111,13 +111,10 @@ inline bool SameToSevenDigits(float a, float b)
                                      static_cast<double>(std::numeric_limits<float>::denorm_min());
 }
 
-/// A copy of u's bodies, in order.
+/// A copy of u's bodies, in order, with their names.
 inline systemeTab Bodies(const univers& u)
 {
-    systemeTab t;
-    for (int i = 0; i < u.GetSystemNumber(); ++i)
-        t.Add(u.GetSystem(i));
-    return t;
+    return u.GetBodies();
 }
 
 /// n bodies scattered over a square of half-width spread (m), with masses

@@ -1,6 +1,8 @@
 #include "exampleUniverses.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "constants.h"
 #include "startingUniverse.h"
@@ -19,12 +21,14 @@ struct Colour
 };
 
 // Positions and speeds are worked out in double and narrowed once here.
-void Add(univers& u, double x, double y, double vx, double vy, double mass, double radius, Colour c)
+void Add(univers& u, double x, double y, double vx, double vy, double mass, double radius, Colour c,
+         const char* name = "")
 {
     systeme body(static_cast<float>(x), static_cast<float>(y), static_cast<float>(vx),
                  static_cast<float>(vy), static_cast<float>(mass), static_cast<float>(radius));
     body.SetRGB(c.r, c.g, c.b);
     u.AddSystem(body);
+    u.GetBodies().SetName(u.GetBodies().GetCount() - 1, name);
 }
 
 // Speed of a light body on a circular orbit of radius r (m) around a mass m (kg), m/s.
@@ -36,8 +40,13 @@ double CircularSpeed(double m, double r)
 
 univers EarthSatellites()
 {
+    // The program starts with these bodies unnamed; the example names them.
     univers u;
     AddStartingBodies(u);
+    const char* const names[] = {"Earth",       "Satellite 1", "Satellite 2",
+                                 "Satellite 3", "Satellite 4", "Satellite 5"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        u.GetBodies().SetName(i, names[i]);
     return u;
 }
 
@@ -50,22 +59,23 @@ univers InnerPlanets()
     {
         double mass, radius, distance, speed;
         Colour colour;
+        const char* name;
     };
-    const Planet mercury = {3.301e23, 2.4397e6, 5.791e10, 47360.0, {140, 140, 140}};
-    const Planet venus = {4.867e24, 6.0518e6, 1.0821e11, 35020.0, {220, 170, 80}};
-    const Planet earth = {5.972e24, 6.371e6, 1.496e11, 29780.0, {0, 90, 255}};
-    const Planet mars = {6.417e23, 3.3895e6, 2.2794e11, 24070.0, {210, 70, 30}};
+    const Planet mercury = {3.301e23, 2.4397e6, 5.791e10, 47360.0, {140, 140, 140}, "Mercury"};
+    const Planet venus = {4.867e24, 6.0518e6, 1.0821e11, 35020.0, {220, 170, 80}, "Venus"};
+    const Planet earth = {5.972e24, 6.371e6, 1.496e11, 29780.0, {0, 90, 255}, "Earth"};
+    const Planet mars = {6.417e23, 3.3895e6, 2.2794e11, 24070.0, {210, 70, 30}, "Mars"};
     // The Moon: its distance from the Earth and its speed about it.
     const double moonMass = 7.342e22, moonRadius = 1.7374e6; // kg, m
     const double moonDistance = 3.844e8, moonSpeed = 1022.0; // m, m/s
 
     univers u;
-    Add(u, 0.0, 0.0, 0.0, 0.0, 1.989e30, 6.957e8, {255, 200, 0}); // the Sun
+    Add(u, 0.0, 0.0, 0.0, 0.0, 1.989e30, 6.957e8, {255, 200, 0}, "Sun");
     for (const Planet& p : {mercury, venus, earth})
-        Add(u, p.distance, 0.0, 0.0, p.speed, p.mass, p.radius, p.colour);
+        Add(u, p.distance, 0.0, 0.0, p.speed, p.mass, p.radius, p.colour, p.name);
     Add(u, earth.distance + moonDistance, 0.0, 0.0, earth.speed + moonSpeed, moonMass, moonRadius,
-        {110, 110, 110});
-    Add(u, mars.distance, 0.0, 0.0, mars.speed, mars.mass, mars.radius, mars.colour);
+        {110, 110, 110}, "Moon");
+    Add(u, mars.distance, 0.0, 0.0, mars.speed, mars.mass, mars.radius, mars.colour, mars.name);
     return u;
 }
 
@@ -90,10 +100,11 @@ univers BinaryStar()
 
     univers u;
     Add(u, dx - separation * massB / total, 0.0, 0.0, dvy - relativeSpeed * massB / total, massA,
-        4.2e8, {255, 140, 0});
+        4.2e8, {255, 140, 0}, "Star A");
     Add(u, dx + separation * massA / total, 0.0, 0.0, dvy + relativeSpeed * massA / total, massB,
-        3.0e8, {230, 40, 30});
-    Add(u, dx + planetDistance, 0.0, 0.0, dvy + planetSpeed, planetMass, 6.4e6, {0, 150, 255});
+        3.0e8, {230, 40, 30}, "Star B");
+    Add(u, dx + planetDistance, 0.0, 0.0, dvy + planetSpeed, planetMass, 6.4e6, {0, 150, 255},
+        "Planet");
     return u;
 }
 
@@ -141,7 +152,7 @@ univers Ring1000()
     const double goldenAngle = 2.399963229728653; // rad, pi (3 - sqrt 5)
 
     univers u;
-    Add(u, 0.0, 0.0, 0.0, 0.0, planetMass, 6.378e6, {0, 0, 255});
+    Add(u, 0.0, 0.0, 0.0, 0.0, planetMass, 6.378e6, {0, 0, 255}, "Planet");
     for (int k = 0; k < count; ++k)
     {
         const double t = static_cast<double>(k) / (count - 1);

@@ -116,18 +116,21 @@ void BodyCommands::OnPickProperties(wxCommandEvent& event)
         return;
     ctx.session.Edit("Object Properties", [&] {
         systeme edited;
+        std::string name;
         {
             const MyFrame::NamingBodies naming(ctx.frame);
-            objectPropertiesDialog dialog(&ctx.frame, ctx.session.GetUniverse().GetSystem(body),
-                                          body);
+            const univers& u = ctx.session.GetUniverse();
+            objectPropertiesDialog dialog(&ctx.frame, u.GetSystem(body), body,
+                                          u.GetBodies().GetName(static_cast<std::size_t>(body)));
             dialog.ShowModal();
             if (!dialog.Applied())
                 return false;
             edited = dialog.GetBody();
+            name = dialog.GetBodyName();
         }
         if (!IsBody(body))
             return false; // gone meanwhile: nothing to replace
-        ctx.session.Apply(Change::SetBody(body, edited));
+        ctx.session.Apply(Change::SetBody(body, edited, name));
         return true;
     });
 }

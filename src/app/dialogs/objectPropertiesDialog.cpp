@@ -2,7 +2,10 @@
 
 #include <wx/stattext.h>
 
-objectPropertiesDialog::objectPropertiesDialog(wxWindow* parent, const systeme& body, int index)
+#include "systemeTab.h"
+
+objectPropertiesDialog::objectPropertiesDialog(wxWindow* parent, const systeme& body, int index,
+                                               const std::string& name)
     : bodyFieldsDialog(parent, _("Object Properties"))
 {
     const systeme& b = body;
@@ -13,6 +16,11 @@ objectPropertiesDialog::objectPropertiesDialog(wxWindow* parent, const systeme& 
     picker =
         new wxColourPickerCtrl(this, wxID_ANY, wxColour(b.GetRed(), b.GetGreen(), b.GetBlue()));
     row->Add(picker, 0, wxALIGN_CENTER | wxALL, 5);
+    row->Add(new wxStaticText(this, wxID_ANY, _("Name")), 0, wxALIGN_CENTER | wxALL, 5);
+    nameField = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(name), wxDefaultPosition,
+                               wxSize(160, -1));
+    nameField->SetMaxLength(kMaxBodyNameBytes);
+    row->Add(nameField, 0, wxALIGN_CENTER | wxALL, 5);
     AddRow(row);
 
     BuildButtons(_("&OK"));
@@ -24,5 +32,6 @@ void objectPropertiesDialog::Accept(const systeme& body)
     edited = body;
     const wxColour c = picker->GetColour();
     edited.SetRGB(c.Red(), c.Green(), c.Blue());
+    editedName = nameField->GetValue().utf8_string();
     applied = true;
 }

@@ -17,6 +17,7 @@
 #include "exitSignals.h"
 #include "exportCommands.h"
 #include "fileCommands.h"
+#include "inspectorDock.h"
 #include "keysAndMouse.h"
 #include "menuTable.h"
 #include "overlayCommands.h"
@@ -107,7 +108,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     SetStatusText(_("Welcome to Pelastrum!"), 0);
 
     // The view listens first: it has painted when the others hear of a change.
-    wxBoxSizer* sizerTop = new wxBoxSizer(wxVERTICAL);
+    // The inspector, when open, goes to its right.
+    wxBoxSizer* sizerTop = new wxBoxSizer(wxHORIZONTAL);
     view2D = new view2DWindow(this, ID_VIEW2D, *session);
     session->Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
 
@@ -152,6 +154,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     exportCommands = std::make_unique<ExportCommands>(context, kMaxAnimationFrames);
     overlayCommands = std::make_unique<OverlayCommands>(context);
     BindKeysAndMouse(*this);
+    inspectorDock = std::make_unique<InspectorDock>(context);
 
     ShowClockState();
     DoMenuUpdates();

@@ -22,6 +22,7 @@ class EditCommands;
 class ExportCommands;
 class FileCommands;
 class OverlayCommands;
+class InspectorDock;
 class MyFrame;
 class RecentFiles;
 class SessionKeeper;
@@ -87,6 +88,8 @@ public:
     const UniverseEnergy& GetEnergyBaseline() const { return session->GetBaseline(); }
     /// The Graphs window while it is open, else null (a child window).
     graphsWindow* GetGraphs() const;
+    /// View, Inspector: the panel beside the view, opened and closed.
+    InspectorDock& GetInspector() const { return *inspectorDock; }
 
     /// Opens path as File, Open does with the file chosen in its dialog: the
     /// clock pauses; the universe is replaced, the status bar shows the path
@@ -190,6 +193,7 @@ private:
     std::unique_ptr<ViewCommands> viewCommands;
     std::unique_ptr<ExportCommands> exportCommands;
     std::unique_ptr<OverlayCommands> overlayCommands;
+    std::unique_ptr<InspectorDock> inspectorDock;
 
     wxDECLARE_EVENT_TABLE();
 };

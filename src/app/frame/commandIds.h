@@ -108,4 +108,11 @@ enum
     ID_KEYS_AND_MOUSE = 7003   ///< the window listing every key and mouse gesture
 };
 
+/// View, Inspector and View, Labels, from 7010 on.
+enum
+{
+    ID_INSPECTOR = 7010, ///< open or close the inspector beside the view
+    ID_LABELS = 7011     ///< check item: names beside the bodies in the view
+};
+
 #endif // PELASTRUM_COMMANDIDS_H

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "bodyReadout.h"
 #include "commandIds.h"
 #include "view2DWindow.h"
 
@@ -165,7 +167,11 @@ void graphsWindow::UpdateChooser()
     if (chooser->GetValue() != reference.body)
         chooser->SetValue(reference.body);
     chooser->Enable(count > 0);
-    const wxString from = wxString::Format(_("from %s"), OriginName());
+    // A named body's name beside its number: "(Earth) from Object 0 (Sun)".
+    const std::string& name =
+        session.GetUniverse().GetBodies().GetName(static_cast<std::size_t>(reference.body));
+    const wxString from = (name.empty() ? wxString() : "(" + wxString::FromUTF8(name) + ") ") +
+                          wxString::Format(_("from %s"), OriginName());
     if (originText->GetLabel() != from)
         originText->SetLabel(from);
 }
@@ -175,7 +181,7 @@ wxString graphsWindow::OriginName() const
     const ViewOrigin& origin = reference.origin;
     if (origin.OnCentreOfMass(session.GetUniverse()))
         return _("the centre of mass");
-    return wxString::Format(_("Object %d"), origin.centreOfMass ? 0 : origin.body);
+    return BodyTitle(session.GetUniverse(), origin.centreOfMass ? 0 : origin.body);
 }
 
 std::vector<GraphPlot> graphsWindow::Plots() const
@@ -217,8 +223,10 @@ std::vector<GraphPlot> graphsWindow::Plots() const
     driftPlot.SetEmptyNote(n == 0 ? nothingYet
                                   : _("No drift: it needs two bodies with mass and E0 not 0"));
 
-    GraphPlot distancePlot(
-        wxString::Format(_("Distance of Object %d from %s"), reference.body, OriginName()), "m");
+    GraphPlot distancePlot(wxString::Format(_("Distance of %s from %s"),
+                                            BodyTitle(session.GetUniverse(), reference.body),
+                                            OriginName()),
+                           "m");
     distancePlot.SetTimes(std::move(t));
     distancePlot.AddCurve({_("distance"), kDistance, std::move(distance)});
     distancePlot.SetEmptyNote(

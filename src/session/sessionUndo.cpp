@@ -1,0 +1,82 @@
+// The session's undo side: an Edit's one entry for a dialog and the ticks
+// under it, Undo and Redo, and the history put in place of the whole.
+
+#include "session.h"
+
+#include <utility>
+
+void Session::Edit(const char* label, const std::function<bool()>& ask)
+{
+    EndHold();
+    Settle();
+    const univers& u = simulation.GetUniverse();
+    undo.End(u, origin.body); // the run so far is a change of its own
+    UndoEntry entry;
+    entry.before = u;
+    entry.originBefore = origin.body;
+    ++editDepth;
+    bool made = false;
+    try
+    {
+        made = ask();
+    }
+    catch (...)
+    {
+        --editDepth;
+        throw;
+    }
+    --editDepth;
+    Settle(); // the ticks meanwhile belong to the entry
+    entry.after = u;
+    entry.originAfter = origin.body;
+    entry.label = made ? label : "Run";
+    // Without the change, only ticks count; an origin moved back to body 0
+    // by a cancelled command is no change of the universe.
+    if (made || !SameUniverse(entry.before, entry.after))
+        undo.Push(std::move(entry));
+    if (running)
+        undo.Begin("Run", u, origin.body);
+    const unsigned what = pendingWhat | SessionChanged::kUndo;
+    pendingWhat = 0;
+    Announce(what);
+}
+
+void Session::Restore(const univers& universe, int originBody)
+{
+    simulation.GetUniverse() = universe;
+    origin.body = originBody;
+    Edited();
+    history.Clear();
+}
+
+void Session::Undo()
+{
+    EndHold();
+    Pause(); // a run under way becomes the change to undo
+    if (const UndoEntry* entry = undo.Undo())
+    {
+        Restore(entry->before, entry->originBefore);
+        Announce(SessionChanged::kUniverse | kRestartOnBodyZero | SessionChanged::kUndo);
+    }
+}
+
+void Session::Redo()
+{
+    EndHold();
+    Pause();
+    if (const UndoEntry* entry = undo.Redo())
+    {
+        Restore(entry->after, entry->originAfter);
+        Announce(SessionChanged::kUniverse | kRestartOnBodyZero | SessionChanged::kUndo);
+    }
+}
+
+void Session::ReplaceUndo(UndoStack stack)
+{
+    Settle();
+    undo = std::move(stack);
+    // The clock's run goes on as a change of its own from here.
+    if (running)
+        undo.Begin("Run", simulation.GetUniverse(), origin.body);
+    Announce(SessionChanged::kUndo);
+}

@@ -1,0 +1,52 @@
+#include "selectionPainter.h"
+
+#include <wx/dc.h>
+#include <wx/font.h>
+
+#include <cmath>
+#include <cstddef>
+
+namespace
+{
+// Pixel coordinates as the toolkit takes them; the disc was checked to
+// touch the area, so its centre is within reach of an int.
+int Px(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
+} // namespace
+
+void DrawSelectionRing(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin,
+                       int body)
+{
+    PlaneMapping::Origin o;
+    PlaneMapping::Disc d;
+    if (body < 0 || body >= u.GetSystemNumber() || !m.OriginOf(u, origin, o) ||
+        !m.DiscOf(o, u.GetSystem(body), d) || !m.Touches(d) || !PlaneMapping::WithinLimit(d, 1e6))
+        return;
+    dc.SetPen(wxPen(wxColour(200, 0, 0), 2, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawCircle(Px(d.x), Px(d.y), Px(d.r) + kSelectionRingGap);
+}
+
+void DrawNameLabels(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin)
+{
+    const systemeTab& bodies = u.GetBodies();
+    PlaneMapping::Origin o;
+    if (!bodies.HasNames() || !m.OriginOf(u, origin, o))
+        return;
+    dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (std::size_t i = 0; i < bodies.GetCount(); ++i)
+    {
+        const std::string& name = bodies.GetName(i);
+        PlaneMapping::Disc d;
+        if (name.empty() || !m.DiscOf(o, bodies[i], d) || !m.Touches(d) ||
+            !PlaneMapping::WithinLimit(d, 1e6))
+            continue;
+        const wxString text = wxString::FromUTF8(name);
+        const int height = dc.GetCharHeight();
+        dc.DrawText(text, Px(d.x + d.r) + 2, Px(d.y - d.r) - height + 2);
+    }
+}

@@ -1,0 +1,81 @@
+// pelastrum-inspector-picture: the README's picture of the inspector. Opens
+// a universe file in the main window as the program does, opens View,
+// Inspector and View, Labels, selects body SELECTED (its row ringed in the
+// view, its sliders and orbit shown) and writes the whole window's client
+// area into a PNG. Needs a display (run it under xvfb-run).
+// Usage: pelastrum-inspector-picture UNIVERSE.plm OUTPUT.png [SELECTED]
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "Pelastrum.h"
+#include "inspectorDock.h"
+#include "inspectorPanel.h"
+#include "pictureApp.h"
+
+namespace
+{
+// Lets the event loop run (paints, layout) until done() or about timeoutMs.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
+    while (!done() && wxGetLocalTimeMillis() < end)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(2);
+    }
+    return done();
+}
+
+void Command(MyFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+class InspectorPicture : public PictureApp
+{
+    int Make() override
+    {
+        if (argc < 3 || argc > 4)
+        {
+            std::fputs("usage: pelastrum-inspector-picture UNIVERSE.plm OUTPUT.png [SELECTED]\n",
+                       stderr);
+            return 2;
+        }
+        long selected = 3;
+        if (argc == 4)
+            argv[3].ToLong(&selected);
+
+        MyFrame* frame = ShowMainWindow(argv[1]);
+        PumpUntil([&] { return frame->IsShownOnScreen(); }, 2000);
+        // Not remembered: the picture leaves the configuration as it was.
+        frame->GetInspector().Open(false);
+        Command(frame, ID_LABELS);
+        frame->GetInspector().GetPanel()->SelectBody(static_cast<int>(selected));
+        wxMilliSleep(300);
+        PumpUntil([] { return false; }, 700);
+
+        const wxSize size = frame->GetClientSize();
+        wxBitmap shot(size, 24);
+        {
+            wxClientDC from(frame);
+            wxMemoryDC to(shot);
+            to.Blit(0, 0, size.x, size.y, &from, 0, 0);
+        }
+        const int status = SavePng(shot.ConvertToImage(), argv[2], "pelastrum-inspector-picture");
+        frame->Destroy();
+        return status;
+    }
+};
+} // namespace
+
+wxIMPLEMENT_APP(InspectorPicture);
