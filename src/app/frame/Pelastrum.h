@@ -74,8 +74,7 @@ public:
     view2DWindow* GetView() const { return view2D; }
     /// True while the clock runs.
     bool IsRunning() const { return session->IsRunning(); }
-    /// The clock's timer; owned by the frame.
-    const wxTimer& GetTimer() const { return timer; }
+    const wxTimer& GetTimer() const { return timer; } ///< the clock's timer; owned by the frame
     /// Simulated seconds per tick.
     float GetTimeStep() const { return session->GetTimeStep(); }
     /// How each tick steps the universe (Time, Integrator).
@@ -174,8 +173,7 @@ private:
     // Ends the program as Exit does: an animation being recorded is saved.
     void Quit();
 
-    std::unique_ptr<PairWorker>
-        worker; // the second core, lent to the steps and the painter; null on one
+    std::unique_ptr<PairWorker> worker;     // the second core for steps and paint; null on one
     std::unique_ptr<Session> session;       // outlives the children, which listen to it
     std::unique_ptr<StepThread> stepThread; // the clock's steps; null when they run here
     ClockPace pace;                         // how much of real time the clock keeps up with
