@@ -15,19 +15,12 @@ using testsupport::UniverseOf;
 
 namespace
 {
-univers Starting()
-{
-    univers u;
-    AddStartingBodies(u);
-    return u;
-}
-
 using Hold = Session::HoldKind;
 } // namespace
 
 TEST(SessionHold, AMovedBodyIsOneUndoEntryAndTheTrailsRestart)
 {
-    Session s(Starting());
+    Session s(testsupport::StartingUniverse());
     s.Tick();
     s.Tick();
     const univers before = s.GetUniverse();
@@ -68,7 +61,7 @@ TEST(SessionHold, AMovedBodyIsOneUndoEntryAndTheTrailsRestart)
 // go on. The ticks belong to the hold's entry, and the run goes on after it.
 TEST(SessionHold, AHeldBodyIsPutBackAfterEachStep)
 {
-    Session s(Starting());
+    Session s(testsupport::StartingUniverse());
     s.Run();
     s.Tick();
     const systeme taken = s.GetUniverse().GetSystem(1);
@@ -96,7 +89,7 @@ TEST(SessionHold, AHeldBodyIsPutBackAfterEachStep)
 
 TEST(SessionHold, AVelocityHoldSetsTheVelocityAndLetsTheBodyMove)
 {
-    Session s(Starting());
+    Session s(testsupport::StartingUniverse());
     const systeme taken = s.GetUniverse().GetSystem(3);
     s.BeginHold(3, Hold::Velocity);
     s.MoveHold(100.0, -200.0);
@@ -115,7 +108,7 @@ TEST(SessionHold, AVelocityHoldSetsTheVelocityAndLetsTheBodyMove)
 
 TEST(SessionHold, HoldsThatChangeNothingOrFindNoBodyMakeNoEntry)
 {
-    Session s(Starting());
+    Session s(testsupport::StartingUniverse());
     s.BeginHold(2, Hold::Position);
     s.EndHold();
     EXPECT_FALSE(s.GetUndoStack().CanUndo());
@@ -126,14 +119,14 @@ TEST(SessionHold, HoldsThatChangeNothingOrFindNoBodyMakeNoEntry)
         s.MoveHold(1.0, 2.0);
         s.EndHold();
     }
-    EXPECT_EQ(FirstDifference(s.GetUniverse(), Starting()), "");
+    EXPECT_EQ(FirstDifference(s.GetUniverse(), testsupport::StartingUniverse()), "");
     EXPECT_FALSE(s.GetUndoStack().CanUndo());
 }
 
 // Any other change, or an undo, lets go first: the hold is its own entry.
 TEST(SessionHold, AnotherChangeLetsGoFirst)
 {
-    Session s(Starting());
+    Session s(testsupport::StartingUniverse());
     s.BeginHold(4, Hold::Position);
     s.MoveHold(5e7, 5e7);
     s.Apply(Change::AddBody(systeme(1e8f, 0, 0, 0, 1e20f, 1e5f)));
@@ -146,7 +139,8 @@ TEST(SessionHold, AnotherChangeLetsGoFirst)
     s.MoveHold(5e7, 5e7);
     s.Undo(); // lets go, which makes the entry, then undoes it
     EXPECT_FALSE(s.IsHolding());
-    EXPECT_EQ(s.GetUniverse().GetSystem(1).GetX(), Starting().GetSystem(1).GetX());
+    EXPECT_EQ(s.GetUniverse().GetSystem(1).GetX(),
+              testsupport::StartingUniverse().GetSystem(1).GetX());
     EXPECT_EQ(s.GetUndoStack().RedoLabel(), "Move Object 1");
 }
 
@@ -170,7 +164,7 @@ TEST(SessionHold, NothingMergesWhileABodyIsHeld)
 TEST(SessionHold, AMoveDuringAStepInFlightIsAppliedWithIt)
 {
     StepThread thread;
-    Session s(Starting());
+    Session s(testsupport::StartingUniverse());
     s.SetStepThread(&thread);
     s.Run();
     s.BeginHold(5, Hold::Position);

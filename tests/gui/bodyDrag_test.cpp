@@ -24,19 +24,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    /// Where body i is drawn in the view now, client px.
-    wxPoint PixelOfBody(int i)
-    {
-        const wxSize size = View().GetClientSize();
-        const ViewPan& pan = View().GetPan();
-        const PlaneMapping m(size.GetWidth(), size.GetHeight(), View().GetZoom(), pan.x, pan.y);
-        PlaneMapping::Origin o;
-        double x = 0, y = 0;
-        EXPECT_TRUE(m.OriginOf(Universe(), View().GetSettings().Origin(), o));
-        EXPECT_TRUE(m.PixelOf(o, Universe().GetSystem(i), x, y));
-        return wxPoint(static_cast<int>(x), static_cast<int>(y));
-    }
-
     /// Presses the real left button at client pixel from and moves, in a few
     /// steps, to to, leaving the button down.
     void PressAndMove(const wxPoint& from, const wxPoint& to)

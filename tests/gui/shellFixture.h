@@ -12,6 +12,7 @@
 #include "Pelastrum.h"
 #include "configFile.h"
 #include "graphsWindow.h"
+#include "planeMapping.h"
 #include "support/fileSupport.h"
 #include "view2DWindow.h"
 
@@ -67,6 +68,18 @@ protected:
     /// The status bar's clock field, as UTF-8.
     std::string ClockField() const { return frame->GetStatusBar()->GetStatusText(1).utf8_string(); }
     view2DWindow& View() { return *frame->GetView(); }
+    /// Where body i is drawn in the view now (its pan included), client px.
+    wxPoint PixelOfBody(int i)
+    {
+        const wxSize size = View().GetClientSize();
+        const ViewPan& pan = View().GetPan();
+        const PlaneMapping m(size.GetWidth(), size.GetHeight(), View().GetZoom(), pan.x, pan.y);
+        PlaneMapping::Origin o;
+        double x = 0, y = 0;
+        EXPECT_TRUE(m.OriginOf(Universe(), View().GetSettings().Origin(), o));
+        EXPECT_TRUE(m.PixelOf(o, Universe().GetSystem(i), x, y));
+        return wxPoint(static_cast<int>(x), static_cast<int>(y));
+    }
 
     MyFrame* frame = nullptr;
 };

@@ -19,19 +19,6 @@ namespace
 class ViewPanTest : public ShellTest
 {
 protected:
-    /// Where body i is drawn in the view now (its pan included), client px.
-    wxPoint PixelOfBody(int i)
-    {
-        const wxSize size = View().GetClientSize();
-        const ViewPan& pan = View().GetPan();
-        const PlaneMapping m(size.GetWidth(), size.GetHeight(), View().GetZoom(), pan.x, pan.y);
-        PlaneMapping::Origin o;
-        double x = 0, y = 0;
-        EXPECT_TRUE(m.OriginOf(Universe(), View().GetSettings().Origin(), o));
-        EXPECT_TRUE(m.PixelOf(o, Universe().GetSystem(i), x, y));
-        return wxPoint(static_cast<int>(x), static_cast<int>(y));
-    }
-
     /// Turns the wheel by notches, forward when positive, with the pointer
     /// at client pixel p, as the toolkit reports it (the simulator has no
     /// wheel).

@@ -22,27 +22,10 @@
 
 namespace
 {
+using picture::Command;
+using picture::PumpUntil;
+
 constexpr int kSteps = 1000;
-
-// Lets the event loop run (paints, layout) until done() or about timeoutMs.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
-    while (!done() && wxGetLocalTimeMillis() < end)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(2);
-    }
-    return done();
-}
-
-void Command(MyFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
 
 class GraphsPicture : public PictureApp
 {

@@ -21,25 +21,8 @@
 
 namespace
 {
-// Lets the event loop run (paints, layout) until done() or about timeoutMs.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
-    while (!done() && wxGetLocalTimeMillis() < end)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(2);
-    }
-    return done();
-}
-
-void Command(MyFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
+using picture::Command;
+using picture::PumpUntil;
 
 class InspectorPicture : public PictureApp
 {

@@ -5,11 +5,16 @@
 // OnInit, and ends with an exit status instead of running an event loop.
 
 #include <wx/app.h>
+#include <wx/event.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/string.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+#include <wx/window.h>
 
 #include <cstdio>
+#include <functional>
 
 /// A picture tool: Make does the whole work and gives the exit status (0
 /// made, 1 failed, 2 wrong arguments), which the program then ends with.
@@ -48,5 +53,29 @@ protected:
 private:
     int exitStatus = 0;
 };
+
+namespace picture
+{
+/// Lets the event loop run (paints, layout) until done() or about timeoutMs.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
+    while (!done() && wxGetLocalTimeMillis() < end)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(2);
+    }
+    return done();
+}
+
+/// Sends menu command id to window as its menu would.
+inline void Command(wxWindow* window, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(window);
+    window->ProcessWindowEvent(event);
+}
+} // namespace picture
 
 #endif // PELASTRUM_TOOLS_PICTUREAPP_H
