@@ -301,7 +301,7 @@ private:
     // Starts the clock's step on the StepThread.
     void StartStep(bool mergeAllowed);
     // Puts the held body's held values in place (after a step or a move);
-    // the integrator starts afresh and E0 is measured again.
+    // the integrator starts afresh. E0 is left to the caller.
     void PinHeld();
     // After a step: pins the held body, if any, adding to what what that
     // announces; true when it did (E0 is then the energy measured).
@@ -333,6 +333,7 @@ private:
         systeme taken;           // the body as it was taken
         univers before;          // the universe when taken: its undo entry's before
         int originBefore = 0;
+        bool pinned = false; // put in place at least once: the integrator restarted
     };
     Held hold;
 

@@ -44,8 +44,10 @@ void Session::MoveHold(double x, double y)
     // is applied (Finish).
     if (IsStepping())
         return;
+    // E0 is measured once the body is let go (or after a step), not for
+    // every move of the pointer: an O(N^2) sum on the window's thread.
     PinHeld();
-    Announce(SessionChanged::kUniverse | SessionChanged::kBaseline);
+    Announce(SessionChanged::kUniverse);
 }
 
 void Session::PinHeld()
@@ -67,7 +69,8 @@ void Session::PinHeld()
         b.SetVy(static_cast<float>(hold.y));
     }
     u.GetBodies()[static_cast<std::size_t>(hold.index)] = b;
-    Edited();
+    simulation.Edited(); // the integrator starts afresh from the bodies
+    hold.pinned = true;
 }
 
 bool Session::PinHeldAfterStep(unsigned& what)
@@ -75,6 +78,7 @@ bool Session::PinHeldAfterStep(unsigned& what)
     if (!IsHolding())
         return false;
     PinHeld();
+    baseline = simulation.MeasureEnergy(); // the tick's one measure, of the state recorded
     what |= SessionChanged::kBaseline;
     return true;
 }
@@ -89,6 +93,8 @@ void Session::EndHold()
     const univers& u = simulation.GetUniverse();
     if (SameUniverse(held.before, u))
     {
+        if (held.pinned)
+            Edited(); // moved and brought back: E0 of the state the integrator restarted from
         if (running)
             undo.Begin("Run", u, origin.body);
         return;
