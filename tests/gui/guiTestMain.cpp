@@ -1,5 +1,6 @@
 // Test runner for the windows: starts the toolkit on the display (run it
-// under xvfb-run -a), turns toolkit assertions into test failures, and keeps
+// under xvfb-run -a, or from ctest with the display resource that
+// tools/run-tests.sh hands out), turns toolkit assertions into test failures, and keeps
 // log messages on stderr instead of in pop-up dialogs. XDG_CONFIG_HOME and
 // XDG_STATE_HOME point at temporary folders for the whole run, so that no
 // test reads or writes the user's list of recent files or kept session.
@@ -13,6 +14,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "gui/guiTestSupport.h"
 #include "support/fileSupport.h"
@@ -32,6 +35,24 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
         << "toolkit assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
         << msg.utf8_string();
 }
+
+// When ctest gave this run a display (the resource "display", offered by
+// tools/run-tests.sh as "d<number>"), DISPLAY is set to it, for the toolkit
+// and for any program the tests start. CTest's variable reads
+// "id:d<number>,slots:1".
+void UseResourceDisplay()
+{
+    const char* given = getenv("CTEST_RESOURCE_GROUP_0_DISPLAY");
+    if (given == nullptr)
+        return;
+    const char* id = std::strstr(given, "id:d");
+    if (id == nullptr)
+        return;
+    id += std::strlen("id:d");
+    const std::string number(id, std::strspn(id, "0123456789"));
+    if (!number.empty())
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+}
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
@@ -42,6 +63,7 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS(); // test discovery needs no display
 
+    UseResourceDisplay();
     const testsupport::TempFolder configHome;
     setenv("XDG_CONFIG_HOME", configHome.path.c_str(), 1);
     const testsupport::TempFolder stateHome;
