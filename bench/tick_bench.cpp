@@ -3,7 +3,8 @@
 //
 // BM_Tick/N does what the clock does every 150 ms with N bodies and a full
 // history of 1001 snapshots: one guarded step of 150 s, one Record and one
-// paint of a 600 x 450 frame through the window's painting function.
+// paint of a 600 x 450 frame through the window's painting function, with
+// the trail dots the view keeps from frame to frame.
 // BM_TickLeapfrog/N is the same tick stepped by Leapfrog: the integrator
 // the 10,000-body galaxy opens with.
 // BM_TickWithGraphs/N is the same tick with the Graphs window open: its
@@ -75,13 +76,17 @@ void RunTicks(benchmark::State& state, Beside beside, IntegratorKind kind = Inte
     {
         wxMemoryDC dc(bmp);
         wxMemoryDC graphsDc(graphsBmp);
+        // The window painted the history once before the clock runs; each
+        // tick then draws only the new state's trail dots.
+        PaintFrame(dc, size, &session.GetUniverse(), view->GetHistory(), view->GetSettings(),
+                   &benchsupport::Worker(), &view->GetTrailLayer());
         for (auto _ : state)
         {
             // The session's tick: the step, the record, the announcement
             // (the Graphs window follows it); then the paint.
             benchmark::DoNotOptimize(session.Tick());
             PaintFrame(dc, size, &session.GetUniverse(), view->GetHistory(), view->GetSettings(),
-                       &benchsupport::Worker());
+                       &benchsupport::Worker(), &view->GetTrailLayer());
             benchmark::DoNotOptimize(dc);
             if (graphs)
             {

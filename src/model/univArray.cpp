@@ -1,7 +1,19 @@
 #include "univArray.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
+
+namespace
+{
+// Serial numbers for snapshots, shared by every history of the process so
+// that none is given twice.
+std::uint64_t NextSerial()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace
 
 void univArray::Add(const univers& item, std::size_t nInsert)
 {
@@ -11,7 +23,9 @@ void univArray::Add(const univers& item, std::size_t nInsert)
         {
             // A spare slot follows the live range: copy-assigning into it
             // keeps its body vector's capacity.
-            *slots[Slot(count)] = item;
+            Entry& e = slots[Slot(count)];
+            *e.state = item;
+            e.serial = NextSerial();
         }
         else
         {
@@ -21,7 +35,7 @@ void univArray::Add(const univers& item, std::size_t nInsert)
             std::rotate(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(head),
                         slots.end());
             head = 0;
-            slots.push_back(std::make_unique<univers>(item));
+            slots.push_back(Entry{std::make_unique<univers>(item), NextSerial()});
         }
         ++count;
     }

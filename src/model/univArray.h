@@ -2,6 +2,7 @@
 #define PELASTRUM_UNIVARRAY_H
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,11 @@
 /// copies into it, reusing its body storage. A history that runs at its cap
 /// (drop the oldest, append the newest) therefore costs one copy of the
 /// bodies per step and no allocation once warm.
+///
+/// Each snapshot carries a serial number, given as it is added: serials
+/// increase from the oldest snapshot to the newest and are never given twice
+/// in a process, so a painter that kept what it drew from some snapshots can
+/// tell which of them are still here (GetSerial).
 class univArray
 {
 public:
@@ -41,7 +47,11 @@ public:
     bool IsEmpty() const { return count == 0; }
     /// The snapshot at position index (0 is the oldest); index must be below
     /// GetCount(). The reference stays valid until the next Add, RemoveAt or Clear.
-    const univers& operator[](std::size_t index) const { return *slots[Slot(index)]; }
+    const univers& operator[](std::size_t index) const { return *slots[Slot(index)].state; }
+    /// The serial number of the snapshot at position index (below
+    /// GetCount()): above 0, above every serial of an earlier position, and
+    /// unique in the process.
+    std::uint64_t GetSerial(std::size_t index) const { return slots[Slot(index)].serial; }
 
 private:
     std::size_t Slot(std::size_t index) const
@@ -50,10 +60,15 @@ private:
         return s < slots.size() ? s : s - slots.size();
     }
 
+    struct Entry
+    {
+        std::unique_ptr<univers> state; // never null
+        std::uint64_t serial = 0;       // given by Add
+    };
     // Ring storage: the live snapshots are slots[head], slots[head + 1], ...
     // (wrapping), count of them; the other slots are spare copies kept only so
-    // their storage can be reused. Never null.
-    std::vector<std::unique_ptr<univers>> slots;
+    // their storage can be reused.
+    std::vector<Entry> slots;
     std::size_t head = 0;
     std::size_t count = 0;
 };

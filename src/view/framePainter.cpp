@@ -19,6 +19,7 @@
 #include "pixelCanvas.h"
 #include "planeMapping.h"
 #include "selectionPainter.h"
+#include "trailLayer.h"
 
 namespace
 {
@@ -123,7 +124,7 @@ std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const u
 // are handed back to the bitmap on return.
 bool DrawIntoBitmap(wxBitmap& bmp, const PlaneMapping& m, const univers& u,
                     const univArray& history, const ViewSettings& settings, PairWorker* worker,
-                    std::vector<int>& left)
+                    TrailLayer* trails, std::vector<int>& left)
 {
     wxNativePixelData data(bmp);
     if (!data)
@@ -133,8 +134,17 @@ bool DrawIntoBitmap(wxBitmap& bmp, const PlaneMapping& m, const univers& u,
     canvas.FillWhite();
     if (settings.showGrid)
         DrawGridPixels(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(), m);
-    if (settings.showTrace)
+    if (settings.showTrace && trails)
+    {
+        trails->Update(m, history, settings.Origin(), worker);
+        trails->DrawOnto(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(),
+                         wxNativePixelFormat::RED, wxNativePixelFormat::GREEN,
+                         wxNativePixelFormat::BLUE);
+    }
+    else if (settings.showTrace)
+    {
         canvas.DrawTrails(m, history, settings.Origin(), worker);
+    }
     left = StampBodies(canvas, m, u, settings.Origin());
     return true;
 }
@@ -166,11 +176,11 @@ std::vector<int> DrawLayersThroughContext(wxDC& dc, const PlaneMapping& m, const
 // context.
 std::vector<int> DrawPixelLayers(wxDC& dc, const PlaneMapping& m, const univers& u,
                                  const univArray& history, const ViewSettings& settings,
-                                 PairWorker* worker)
+                                 PairWorker* worker, TrailLayer* trails)
 {
     std::vector<int> left;
     wxBitmap* bmp = ScratchFor(m);
-    if (bmp && DrawIntoBitmap(*bmp, m, u, history, settings, worker, left))
+    if (bmp && DrawIntoBitmap(*bmp, m, u, history, settings, worker, trails, left))
     {
         dc.DrawBitmap(*bmp, 0, 0, false);
         return left;
@@ -349,7 +359,7 @@ private:
 wxIMPLEMENT_DYNAMIC_CLASS(PainterScratchModule, wxModule);
 
 void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const univArray& history,
-                const ViewSettings& settings, PairWorker* worker)
+                const ViewSettings& settings, PairWorker* worker, TrailLayer* trails)
 {
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
         return;
@@ -369,7 +379,7 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     static const univers noUniverse;
     const univers& u = universe ? *universe : noUniverse;
 
-    const std::vector<int> left = DrawPixelLayers(dc, m, u, history, settings, worker);
+    const std::vector<int> left = DrawPixelLayers(dc, m, u, history, settings, worker, trails);
     DrawObject(dc, m, u, settings.Origin(), left);
     if (settings.showVectors)
         DrawVectors(dc, m, u, settings);

@@ -13,6 +13,7 @@
 class wxDC;
 
 class PairWorker;
+class TrailLayer;
 
 /// What a frame of the plane view is drawn with, besides the universe and its
 /// history.
@@ -70,9 +71,12 @@ struct ViewSettings
 /// Nothing passed in is owned or kept (the painter keeps only a scratch bitmap
 /// of the last size and the disc shapes it has made, for reuse); the device
 /// origin of dc is left at (0, 0). worker, when given and free, draws half of
-/// a long history's trail dots on its second core: the same pixels. GUI
-/// thread only.
+/// a long history's trail dots on its second core: the same pixels. trails,
+/// when given (borrowed for the call; the view keeps one from frame to
+/// frame), holds the dots drawn for earlier frames, so that only the states
+/// recorded since are drawn: the same pixels again. GUI thread only.
 void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const univArray& history,
-                const ViewSettings& settings, PairWorker* worker = nullptr);
+                const ViewSettings& settings, PairWorker* worker = nullptr,
+                TrailLayer* trails = nullptr);
 
 #endif // PELASTRUM_FRAMEPAINTER_H

@@ -10,6 +10,7 @@
 #include <wx/pen.h>
 #include <wx/rawbmp.h>
 
+#include "dotRows.h"
 #include "pairWorker.h"
 
 #include <algorithm>
@@ -38,10 +39,6 @@ std::size_t Bytes(int pixels)
     return static_cast<std::size_t>(pixels) * kBytesPerPixel;
 }
 
-constexpr int kDot = PlaneMapping::kDotSize;
-// Below this many dots in all, handing half of them to the second thread
-// costs more than it saves.
-constexpr std::size_t kDotsWorthSharing = 20000;
 // A layer pixel no dot has been drawn on: a colour's fourth byte is zero.
 constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
@@ -58,34 +55,7 @@ std::uint32_t PixelOfColour(const systeme& b)
     return pixel;
 }
 
-// Calls put(x0, y, count) for each row of the trail dot whose 5 x 5 box
-// starts at (x, y), clipped to the w x h area: the pattern's rows cover
-// columns 1-3, 0-4, 0-4, 0-4 and 1-3 of the box (a box without its corners).
-template <class Put> void ForEachDotRow(int x, int y, int w, int h, Put&& put)
-{
-    if (x >= 0 && y >= 0 && x <= w - kDot && y <= h - kDot)
-    {
-        // Wholly inside, the common case: fixed lengths the writer can use.
-        put(x + 1, y, 3);
-        put(x, y + 1, 5);
-        put(x, y + 2, 5);
-        put(x, y + 3, 5);
-        put(x + 1, y + 4, 3);
-        return;
-    }
-    static constexpr int first[kDot] = {1, 0, 0, 0, 1};
-    static constexpr int last[kDot] = {3, 4, 4, 4, 3};
-    for (int r = 0; r < kDot; ++r)
-    {
-        const int yy = y + r;
-        if (yy < 0 || yy >= h)
-            continue;
-        const int x0 = std::max(x + first[r], 0);
-        const int x1 = std::min(x + last[r], w - 1);
-        if (x0 <= x1)
-            put(x0, yy, x1 - x0 + 1);
-    }
-}
+using dotrows::ForEachDotRow;
 
 // Writes trail dots straight into a canvas's rows, as the sink of
 // PlaneMapping::ForEachDot. Millions of dots make this the costliest part of
@@ -179,19 +149,6 @@ private:
     std::uint32_t* layer; // not owned
     int w, h;             // px
 };
-
-// Snapshots [0, result) hold about half of history's dots, [result, count)
-// the rest; total receives the number of dots.
-std::size_t HalfOfDots(const univArray& history, std::size_t& total)
-{
-    total = 0;
-    for (std::size_t s = 0; s < history.GetCount(); ++s)
-        total += static_cast<std::size_t>(std::max(history[s].GetSystemNumber(), 0));
-    std::size_t dots = 0, s = 0;
-    while (s < history.GetCount() && dots < total / 2)
-        dots += static_cast<std::size_t>(std::max(history[s++].GetSystemNumber(), 0));
-    return s;
-}
 
 // What DrawEllipse(0, 0, 2r, 2r) with a 1-pixel pen paints without
 // anti-aliasing, as runs of outline and fill pixels, row by row. Made by
@@ -339,8 +296,8 @@ void PixelCanvas::DrawTrails(const PlaneMapping& m, const univArray& history,
                              const ViewOrigin& origin, PairWorker* worker)
 {
     std::size_t dots = 0;
-    const std::size_t half = HalfOfDots(history, dots);
-    const PairWorker::Lease lease(worker, dots >= kDotsWorthSharing);
+    const std::size_t half = dotrows::HalfOfDots(history, 0, dots);
+    const PairWorker::Lease lease(worker, dots >= dotrows::kDotsWorthSharing);
     if (!lease.Held())
     {
         TrailDots direct(base, stride, w, h);

@@ -145,7 +145,8 @@ void view2DWindow::OnPaint(wxPaintEvent& /*event*/)
     wxBufferedPaintDC dc(this, wxBUFFER_CLIENT_AREA);
     // The buffer may be larger than the window (it can be shared and kept
     // from a time the window was larger): draw for what the user sees.
-    PaintFrame(dc, GetClientSize(), &session.GetUniverse(), GetHistory(), GetSettings(), worker);
+    PaintFrame(dc, GetClientSize(), &session.GetUniverse(), GetHistory(), GetSettings(), worker,
+               &trails);
 }
 
 void view2DWindow::OnEraseBackground(wxEraseEvent& /*event*/)

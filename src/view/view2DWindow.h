@@ -13,6 +13,7 @@
 #include "previewPath.h"
 #include "previewWorker.h"
 #include "session.h"
+#include "trailLayer.h"
 
 class wxMenu;
 
@@ -132,6 +133,10 @@ public:
     /// The trace history, oldest snapshot first (the session's).
     const univArray& GetHistory() const { return session.GetHistory().GetSnapshots(); }
 
+    /// The trail dots the view keeps from one paint to the next (PaintFrame's
+    /// trails); owned by the view. For painting a frame as the view does.
+    TrailLayer& GetTrailLayer() { return trails; }
+
     /// Index of the bound universe's body drawn under pixel p of the client
     /// area (BodyHitTest), or -1 when none is or no universe is bound.
     int BodyAt(const wxPoint& p) const;
@@ -248,6 +253,7 @@ private:
     ViewSettings settings;        // zoom, vector zoom, layer switches; the origin is the session's
     int panelWidth = 0;           // px of the parent's client width kept for the inspector
     PairWorker* worker = nullptr; // lent to the painter; not owned
+    TrailLayer trails;            // the trail dots drawn so far, kept for the next paint
     wxPoint pressAt;              // client pixel of the last left press in the view
     bool pressed = false;         // the left button went down in the view and is not up yet
     wxPoint pointer;              // client pixel of the pointer while over the view
