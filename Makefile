@@ -43,9 +43,14 @@ run: build-run
 test: build
 	@bash tools/run-tests.sh $(BUILD)
 
+# The sanitized suite: only what its tests run is built (the test programs,
+# the program, the batch tool and the examples' generator; not the pictures'
+# tools, which no test starts).
+ASAN_TARGETS = model_tests view_tests batch_tests gui_tests pelastrum pelastrum-batch pelastrum-examples
+
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_SANITIZE=ON -DPELASTRUM_BUILD_BENCH=OFF -DPELASTRUM_UNITY=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS)
 	@bash tools/run-sanitized-tests.sh $(ASAN_BUILD)
 
 # The test programs built with ThreadSanitizer in a folder of their own, and

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the test programs of a build made with -DPELASTRUM_TSAN=ON (make
 # test-tsan) under ThreadSanitizer: the model's, the view's and the batch
-# tool's tests, then the GUI tests under Xvfb. Each program runs once, all of
-# its tests in one process, so that the sanitizer's start-up and the
-# toolkit's are paid once. Any report fails the program that made it (exit
-# 66), the children it starts (pelastrum, pelastrum-batch) included. The only
+# tool's tests and the GUI tests, in two lanes side by side. Each program runs
+# once (the GUI tests as two shards, one per lane), all of its tests in one
+# process, so that the sanitizer's start-up and the toolkit's are paid once.
+# Any report fails the program that made it (exit 66), the children it
+# starts (pelastrum, pelastrum-batch) included. The only
 # reports let through are those in tsan.supp beside this script, each with
 # its reason: calls made inside the toolkit's uninstrumented libraries.
 set -euo pipefail
@@ -19,25 +20,59 @@ export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppres
 
 if [[ -n "${CI:-}" ]]; then
   export PELASTRUM_REQUIRE_LOCALE=1
-  command -v xvfb-run >/dev/null || { echo "run-tsan-tests: xvfb-run is missing" >&2; exit 1; }
+  command -v Xvfb >/dev/null || { echo "run-tsan-tests: Xvfb is missing" >&2; exit 1; }
 fi
 
-failed=()
-for program in model_tests view_tests batch_tests; do
-  echo "run-tsan-tests: $program"
-  "$build/tests/$program" --gtest_brief=1 || failed+=("$program")
-done
-# The GUI tests but the monkey test: its 5,000 random actions take three
+# Two lanes side by side, each on an X server of its own (tools/displays.sh),
+# each running its share of the programs one after the other; the GUI tests
+# are split in four shards so that the lanes end close together (the model
+# tests take about as long as three shards of GUI tests). A lane's output is
+# kept and shown when it is done, so the two never mix.
+# The GUI tests run but the monkey test: its 5,000 random actions take three
 # minutes under ThreadSanitizer and start no thread of their own; the threads
 # they would reach (the gravity step's helper, the launch preview's worker,
 # the toolkit's) are all exercised by the other GUI tests. make test and
 # make test-asan still play it.
-echo "run-tsan-tests: gui_tests"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/gui_tests" --gtest_brief=1 \
-  --gtest_filter='-MonkeyTest.*' || failed+=(gui_tests)
+# shellcheck source=displays.sh
+source "$here/displays.sh"
+start_displays 2
+gui_shards=4
 
-if [[ ${#failed[@]} -gt 0 ]]; then
-  echo "run-tsan-tests: failed: ${failed[*]}" >&2
+# lane INDEX ITEM...: the items one after the other on display INDEX; an
+# item is a test program, or gui:K for shard K of the GUI tests. The names
+# of those that failed go to the failures file.
+lane() {
+  local index=$1 item
+  shift
+  export DISPLAY=":${test_displays[$index]}"
+  for item in "$@"; do
+    if [[ $item == gui:* ]]; then
+      local shard=${item#gui:}
+      echo "run-tsan-tests: gui_tests, shard $((shard + 1)) of $gui_shards"
+      GTEST_TOTAL_SHARDS=$gui_shards GTEST_SHARD_INDEX=$shard \
+        "$build/tests/gui_tests" --gtest_brief=1 --gtest_filter='-MonkeyTest.*' ||
+        echo "gui_tests (shard $((shard + 1)))" >>"$failures"
+    else
+      echo "run-tsan-tests: $item"
+      "$build/tests/$item" --gtest_brief=1 || echo "$item" >>"$failures"
+    fi
+  done
+}
+
+failures=$(mktemp)
+logs=("$(mktemp)" "$(mktemp)")
+lane 0 model_tests gui:3 >"${logs[0]}" 2>&1 &
+first=$!
+lane 1 gui:0 gui:1 gui:2 batch_tests view_tests >"${logs[1]}" 2>&1 &
+second=$!
+wait "$first" "$second" || true
+cat "${logs[@]}"
+rm -f "${logs[@]}"
+
+if [[ -s $failures ]]; then
+  echo "run-tsan-tests: failed: $(tr '\n' ' ' <"$failures")" >&2
+  rm -f "$failures"
   exit 1
 fi
+rm -f "$failures"
 echo "run-tsan-tests: no race reported"
