@@ -13,18 +13,22 @@
 // rows count the force evaluations it made per step.
 // BM_Ias15Ring1000Tick is IAS15's tick of 150 s on examples/ring-1000.plm.
 // BM_Energy/<path>/N measures a snapshot's energy, whose pair sum takes
-// SSE2 on every path but avx512.
+// SSE2 on every path but avx512. BM_PullsKernel/<path>/N is the Classic
+// step's pair kernel alone, on one core.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "benchSupport.h"
+#include "constants.h"
 #include "gravityStep.h"
 #include "integrator.h"
 #include "mathPath.h"
 #include "mergeTouching.h"
+#include "pairPull.h"
 #include "support/modelSupport.h"
 #include "univers.h"
 #include "universeEnergy.h"
@@ -160,6 +164,45 @@ const bool stepsRegistered = [] {
             ->ReportAggregatesOnly(true)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+// The Classic step's pair arithmetic alone, without its sums: every body of
+// a cloud of N against all N partners through the path's kernel, on one
+// core. What a wider path can gain on the Classic step is bounded by what it
+// gains here (the sums are the same on every path).
+void BM_PullsKernel(benchmark::State& state, MathPath path)
+{
+    if (!TakePath(state, path))
+        return;
+    const int n = int(state.range(0));
+    const univers u = testsupport::RandomCloud(n, 42);
+    std::vector<float> xs, ys, ms;
+    for (int j = 0; j < n; ++j)
+    {
+        xs.push_back(u.GetSystem(j).GetX());
+        ys.push_back(u.GetSystem(j).GetY());
+        ms.push_back(u.GetSystem(j).GetMass());
+    }
+    std::vector<double> pullX(xs.size()), pullY(xs.size());
+    const PullsKernel kernel = PullsKernelOf(path);
+    for (auto _ : state)
+        for (std::size_t i = 0; i < xs.size(); ++i)
+        {
+            kernel(xs[i], ys[i], pelastrum::kGravitationalConstant * ms[i], xs.data(), ys.data(),
+                   ms.data(), xs.size(), pullX.data(), pullY.data());
+            benchmark::DoNotOptimize(pullX.data());
+            benchmark::DoNotOptimize(pullY.data());
+        }
+    benchsupport::SetPairCounter(state, n);
+}
+
+const bool kernelsRegistered = [] {
+    for (MathPath path : kStepPaths)
+        benchmark::RegisterBenchmark((std::string("BM_PullsKernel/") + MathPathName(path)).c_str(),
+                                     BM_PullsKernel, path)
+            ->Arg(3000)
+            ->Apply(benchsupport::FiveRuns);
     return true;
 }();
 

@@ -6,7 +6,9 @@
 // paint of a 600 x 450 frame through the window's painting function, with
 // the trail dots the view keeps from frame to frame.
 // BM_TickLeapfrog/N is the same tick stepped by Leapfrog: the integrator
-// the 10,000-body galaxy opens with.
+// the 10,000-body galaxy opens with. BM_TickRedrawn/N and
+// BM_TickLeapfrogRedrawn/N paint every trail dot of the history each tick
+// instead, as the view did before it kept its dots: the baseline of the two.
 // BM_TickWithGraphs/N is the same tick with the Graphs window open: its
 // points brought in step with the history (what the tick itself does) and
 // its three plots painted into a 640 x 690 bitmap (what the event loop does
@@ -33,6 +35,7 @@
 #include "graphsWindow.h"
 #include "inspectorPanel.h"
 #include "rangeGuard.h"
+#include "trailLayer.h"
 #include "view2DWindow.h"
 
 namespace
@@ -47,9 +50,18 @@ enum class Beside
     Inspector
 };
 
+// How a tick's frame gets its trail dots: from the view's kept layer (only
+// the new state's dots are drawn), or all of them drawn again.
+enum class Trails
+{
+    Kept,
+    Redrawn
+};
+
 // A tick of N bodies with a full history, stepped by kind, and with the
 // Graphs window or the inspector open as beside says.
-void RunTicks(benchmark::State& state, Beside beside, IntegratorKind kind = IntegratorKind::Classic)
+void RunTicks(benchmark::State& state, Beside beside, IntegratorKind kind = IntegratorKind::Classic,
+              Trails trails = Trails::Kept)
 {
     const bool withGraphs = beside == Beside::Graphs;
     const int n = static_cast<int>(state.range(0));
@@ -73,20 +85,21 @@ void RunTicks(benchmark::State& state, Beside beside, IntegratorKind kind = Inte
     const wxSize graphsSize(640, 690); // the plots' area as the window opens
     wxBitmap bmp(size.x, size.y, 24);
     wxBitmap graphsBmp(graphsSize.x, graphsSize.y, 24);
+    TrailLayer* const layer = trails == Trails::Kept ? &view->GetTrailLayer() : nullptr;
     {
         wxMemoryDC dc(bmp);
         wxMemoryDC graphsDc(graphsBmp);
         // The window painted the history once before the clock runs; each
         // tick then draws only the new state's trail dots.
         PaintFrame(dc, size, &session.GetUniverse(), view->GetHistory(), view->GetSettings(),
-                   &benchsupport::Worker(), &view->GetTrailLayer());
+                   &benchsupport::Worker(), layer);
         for (auto _ : state)
         {
             // The session's tick: the step, the record, the announcement
             // (the Graphs window follows it); then the paint.
             benchmark::DoNotOptimize(session.Tick());
             PaintFrame(dc, size, &session.GetUniverse(), view->GetHistory(), view->GetSettings(),
-                       &benchsupport::Worker(), &view->GetTrailLayer());
+                       &benchsupport::Worker(), layer);
             benchmark::DoNotOptimize(dc);
             if (graphs)
             {
@@ -106,6 +119,16 @@ void BM_Tick(benchmark::State& state)
 void BM_TickLeapfrog(benchmark::State& state)
 {
     RunTicks(state, Beside::Nothing, IntegratorKind::Leapfrog);
+}
+
+void BM_TickRedrawn(benchmark::State& state)
+{
+    RunTicks(state, Beside::Nothing, IntegratorKind::Classic, Trails::Redrawn);
+}
+
+void BM_TickLeapfrogRedrawn(benchmark::State& state)
+{
+    RunTicks(state, Beside::Nothing, IntegratorKind::Leapfrog, Trails::Redrawn);
 }
 
 void BM_TickWithGraphs(benchmark::State& state)
@@ -159,15 +182,20 @@ void TickSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_Tick)->Apply(TickSizes);
+BENCHMARK(BM_TickRedrawn)->Arg(1000)->Arg(3000)->Arg(4000)->Apply(benchsupport::FiveRuns);
 // Its history of 10,000 bodies takes half a minute to set up (each state's
 // energy is measured): three runs.
-BENCHMARK(BM_TickLeapfrog)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+void LeapfrogSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(3000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime();
+}
+BENCHMARK(BM_TickLeapfrog)->Apply(LeapfrogSizes);
+BENCHMARK(BM_TickLeapfrogRedrawn)->Apply(LeapfrogSizes);
 BENCHMARK(BM_TickWithGraphs)
     ->Arg(6)
     ->Arg(1000)
