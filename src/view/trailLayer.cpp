@@ -1,7 +1,6 @@
 #include "trailLayer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dotRows.h"
 #include "pairWorker.h"
@@ -33,9 +32,9 @@ public:
     }
 
 private:
-    std::uint64_t* out; // not owned
-    int w, h;           // px
-    std::uint64_t high = 0;
+    std::uint64_t* out;     // not owned
+    int w, h;               // px
+    std::uint64_t high = 0; // the snapshot's serial, shifted above the colour
 };
 
 // The dots of history's snapshots [first, last) into layer, in order.
@@ -53,12 +52,10 @@ void DrawSnapshots(const PlaneMapping& m, const univArray& history, const ViewOr
 
 bool TrailLayer::Placement::operator==(const Placement& p) const
 {
-    // The values that place the dots, compared exactly: a zoom or pan that
-    // differs in its last bit may move a dot.
-    return w == p.w && h == p.h && std::memcmp(&zoom, &p.zoom, sizeof zoom) == 0 &&
-           std::memcmp(&panX, &p.panX, sizeof panX) == 0 &&
-           std::memcmp(&panY, &p.panY, sizeof panY) == 0 && origin.body == p.origin.body &&
-           origin.centreOfMass == p.origin.centreOfMass;
+    // Values compared as numbers: a zero of either sign places every dot on
+    // the same pixel, and a NaN, equal to nothing, draws everything again.
+    return w == p.w && h == p.h && zoom == p.zoom && panX == p.panX && panY == p.panY &&
+           origin.body == p.origin.body && origin.centreOfMass == p.origin.centreOfMass;
 }
 
 long TrailLayer::NewestDrawnAt(const univArray& history) const
