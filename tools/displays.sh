@@ -6,7 +6,7 @@
 #                          puts their numbers (without the colon) in the
 #                          array test_displays; they are stopped when the
 #                          shell exits
-#   resource_spec FILE     writes a CTest resource specification that offers
+#   resource_spec FILE     writes a CTest resource file that offers
 #                          each display as one "display" resource, named d<N>
 #                          (tests/gui/guiTestMain.cpp reads it back)
 

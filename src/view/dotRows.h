@@ -47,15 +47,14 @@ template <class Put> void ForEachDotRow(int x, int y, int w, int h, Put&& put)
     }
 }
 
-/// Snapshots [first, result) of history hold about half of the dots of
-/// snapshots [first, count), [result, count) the rest (a body a dot); total
-/// receives the number of dots from first on.
-inline std::size_t HalfOfDots(const univArray& history, std::size_t first, std::size_t& total)
+/// Snapshots [0, result) of history hold about half of its dots, [result,
+/// count) the rest (a body a dot); total receives the number of dots.
+inline std::size_t HalfOfDots(const univArray& history, std::size_t& total)
 {
     total = 0;
-    for (std::size_t s = first; s < history.GetCount(); ++s)
+    for (std::size_t s = 0; s < history.GetCount(); ++s)
         total += static_cast<std::size_t>(std::max(history[s].GetSystemNumber(), 0));
-    std::size_t dots = 0, s = first;
+    std::size_t dots = 0, s = 0;
     while (s < history.GetCount() && dots < total / 2)
         dots += static_cast<std::size_t>(std::max(history[s++].GetSystemNumber(), 0));
     return s;

@@ -296,7 +296,7 @@ void PixelCanvas::DrawTrails(const PlaneMapping& m, const univArray& history,
                              const ViewOrigin& origin, PairWorker* worker)
 {
     std::size_t dots = 0;
-    const std::size_t half = dotrows::HalfOfDots(history, 0, dots);
+    const std::size_t half = dotrows::HalfOfDots(history, dots);
     const PairWorker::Lease lease(worker, dots >= dotrows::kDotsWorthSharing);
     if (!lease.Held())
     {

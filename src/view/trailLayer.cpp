@@ -60,28 +60,20 @@ bool TrailLayer::Placement::operator==(const Placement& p) const
 
 long TrailLayer::NewestDrawnAt(const univArray& history) const
 {
-    if (drawnSerials.empty())
+    if (history.GetCount() == 0)
         return -1;
-    // Serials grow along the history, so the newest state drawn, if it is
-    // still there, is where the first serial above it would go.
-    const std::uint64_t newest = drawnSerials.back();
-    std::size_t lo = 0, hi = history.GetCount();
-    while (lo < hi)
-    {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (history.GetSerial(mid) <= newest)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo == 0 || history.GetSerial(lo - 1) != newest || lo > drawnSerials.size())
+    // The states drawn that are older than history's oldest were dropped from
+    // its start; the rest must be its first states, in order. Serials grow
+    // along both.
+    const auto kept =
+        std::lower_bound(drawnSerials.begin(), drawnSerials.end(), history.GetSerial(0));
+    const auto count = static_cast<std::size_t>(drawnSerials.end() - kept);
+    if (count == 0 || count > history.GetCount())
         return -1;
-    // Positions 0 ... lo-1 must be the last lo states drawn, in order.
-    const std::size_t skip = drawnSerials.size() - lo;
-    for (std::size_t k = 0; k < lo; ++k)
-        if (history.GetSerial(k) != drawnSerials[skip + k])
+    for (std::size_t k = 0; k < count; ++k)
+        if (history.GetSerial(k) != kept[static_cast<std::ptrdiff_t>(k)])
             return -1;
-    return static_cast<long>(lo) - 1;
+    return static_cast<long>(count) - 1;
 }
 
 void TrailLayer::RedrawAll(const PlaneMapping& m, const univArray& history,
@@ -91,7 +83,7 @@ void TrailLayer::RedrawAll(const PlaneMapping& m, const univArray& history,
         static_cast<std::size_t>(m.Width()) * static_cast<std::size_t>(m.Height());
     pixels.assign(area, 0);
     std::size_t dots = 0;
-    const std::size_t half = dotrows::HalfOfDots(history, 0, dots);
+    const std::size_t half = dotrows::HalfOfDots(history, dots);
     const PairWorker::Lease lease(worker, dots >= dotrows::kDotsWorthSharing);
     if (!lease.Held())
     {
@@ -128,7 +120,6 @@ void TrailLayer::Update(const PlaneMapping& m, const univArray& history, const V
     drawnSerials.clear();
     for (std::size_t s = 0; s < history.GetCount(); ++s)
         drawnSerials.push_back(history.GetSerial(s));
-    oldestKept = drawnSerials.empty() ? 0 : drawnSerials.front();
 }
 
 void TrailLayer::DrawOnto(unsigned char* rows, int rowStride, int redOffset, int greenOffset,
@@ -136,7 +127,8 @@ void TrailLayer::DrawOnto(unsigned char* rows, int rowStride, int redOffset, int
 {
     if (drawnSerials.empty())
         return;
-    const std::uint64_t shown = oldestKept << kColourBits; // the first value still shown
+    // The first packed value still shown: the oldest state's in the history.
+    const std::uint64_t shown = drawnSerials.front() << kColourBits;
     for (int y = 0; y < placement.h; ++y)
     {
         const std::uint64_t* from = pixels.data() + std::ptrdiff_t{y} * placement.w;

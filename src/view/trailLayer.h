@@ -74,7 +74,6 @@ private:
     std::vector<std::uint64_t> pixels;
     std::vector<std::uint64_t> helperPixels; // the second core's half of a full redraw
     std::vector<std::uint64_t> drawnSerials; // the serials of the states drawn, oldest first
-    std::uint64_t oldestKept = 0;            // pixels of states below this serial are gone
     bool redrewAll = false;
 };
 

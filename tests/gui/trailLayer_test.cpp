@@ -160,6 +160,12 @@ std::vector<Action> ChangesOfHistoryAndView(std::size_t cap)
         {"a state in the middle removed",
          [](univArray& h, Wanderers&, ViewSettings&, wxSize&) { h.RemoveAt(h.GetCount() / 2); },
          true},
+        {"a state in the middle removed and one recorded, the length kept",
+         [cap](univArray& h, Wanderers& w, ViewSettings&, wxSize&) {
+             h.RemoveAt(h.GetCount() / 2);
+             Record(h, w.Next(), cap);
+         },
+         true},
         {"the history replaced by one of the same length",
          [cap](univArray& h, Wanderers& w, ViewSettings&, wxSize&) {
              h.Clear();
