@@ -167,11 +167,12 @@ const bool stepsRegistered = [] {
     return true;
 }();
 
-// The Classic step's pair arithmetic alone, without its sums: every body of
-// a cloud of N against all N partners through the path's kernel, on one
-// core. What a wider path can gain on the Classic step is bounded by what it
-// gains here (the sums are the same on every path).
-void BM_PullsKernel(benchmark::State& state, MathPath path)
+// The Classic step's pair arithmetic alone: every body of a cloud of N
+// against all N partners through the path's kernel, on one core. What a
+// wider path can gain on the Classic step is bounded by what it gains here.
+// BM_PullsSum is the same with the force sums added up as the step adds
+// them, partner after partner, while the kernel works out the next pulls.
+void BM_PullsKernel(benchmark::State& state, MathPath path, bool withSums)
 {
     if (!TakePath(state, path))
         return;
@@ -186,11 +187,20 @@ void BM_PullsKernel(benchmark::State& state, MathPath path)
     }
     std::vector<double> pullX(xs.size()), pullY(xs.size());
     const PullsKernel kernel = PullsKernelOf(path);
+    const PullsSumKernel sumKernel = PullsSumKernelOf(path);
     for (auto _ : state)
         for (std::size_t i = 0; i < xs.size(); ++i)
         {
-            kernel(xs[i], ys[i], pelastrum::kGravitationalConstant * ms[i], xs.data(), ys.data(),
-                   ms.data(), xs.size(), pullX.data(), pullY.data());
+            const double miG = pelastrum::kGravitationalConstant * ms[i];
+            if (withSums)
+            {
+                benchmark::DoNotOptimize(sumKernel(xs[i], ys[i], miG, xs.data(), ys.data(),
+                                                   ms.data(), xs.size(), ForceSum{}, false,
+                                                   nullptr));
+                continue;
+            }
+            kernel(xs[i], ys[i], miG, xs.data(), ys.data(), ms.data(), xs.size(), pullX.data(),
+                   pullY.data());
             benchmark::DoNotOptimize(pullX.data());
             benchmark::DoNotOptimize(pullY.data());
         }
@@ -199,10 +209,16 @@ void BM_PullsKernel(benchmark::State& state, MathPath path)
 
 const bool kernelsRegistered = [] {
     for (MathPath path : kStepPaths)
-        benchmark::RegisterBenchmark((std::string("BM_PullsKernel/") + MathPathName(path)).c_str(),
-                                     BM_PullsKernel, path)
+    {
+        const std::string name = MathPathName(path);
+        benchmark::RegisterBenchmark(("BM_PullsKernel/" + name).c_str(), BM_PullsKernel, path,
+                                     false)
             ->Arg(3000)
             ->Apply(benchsupport::FiveRuns);
+        benchmark::RegisterBenchmark(("BM_PullsSum/" + name).c_str(), BM_PullsKernel, path, true)
+            ->Arg(3000)
+            ->Apply(benchsupport::FiveRuns);
+    }
     return true;
 }();
 

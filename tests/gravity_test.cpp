@@ -100,6 +100,22 @@ univers Starting()
     return u;
 }
 
+// Zero sums among the first partners of a row in the first half while the
+// second half has no massless body: body 0, far away, leaves the x force
+// sums of bodies 2 ... 127 at -0; the massless body 1 then turns them to
+// +0, and every other partner stands in the same place and adds -0, which
+// keeps either zero as it is. Shared between threads, the first partners of
+// a row are added up beside the row before it.
+univers ZeroSumsBeforeTheHelper()
+{
+    univers u;
+    u.AddSystem(systeme(-0.3f * 2.58e17f, -0.95f * 2.58e17f, 0, 0, 1, 1));
+    u.AddSystem(systeme(5, 0, 0, 0, 0, 1));
+    for (int i = 2; i < 128; ++i)
+        u.AddSystem(systeme(0, 0, -0.0f, 0, 1, 1));
+    return u;
+}
+
 bool AllFinite(const univers& u)
 {
     for (int i = 0; i < u.GetSystemNumber(); ++i)
@@ -342,6 +358,7 @@ TEST_P(GravityOnPath, MatchesReferenceStepBitForBit)
          1, 150},
         {"zero sums at the split", ZeroSumsAtTheSplit(), 1, 150},
         {"zero sums everywhere", FaintCloud(), 3, 150},
+        {"zero sums before the helper's partners", ZeroSumsBeforeTheHelper(), 1, 150},
         {"negative mass", Of({systeme(0, 0, 0, 0, -1e24f, 1), systeme(1e7f, 0, 0, 0, 1e24f, 1)}),
          10, 150},
         {"non-finite input",

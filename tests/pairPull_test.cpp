@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -178,6 +179,84 @@ TEST_P(PairPullKernel, GivesTheScalarBitsOverAWideCloud)
             row.m.push_back(std::ldexp(1.0f + lcg.Next(), int(lcg.Next() * 120.0f) - 20));
         }
         EXPECT_EQ(FirstKernelDifference(GetParam(), row), "") << "scale " << scale;
+    }
+}
+
+// The sums in order, as the step adds them: each pull widened sum plus pull
+// in double, rounded back to float.
+ForceSum AddInOrder(ForceSum f, const std::vector<double>& x, const std::vector<double>& y,
+                    std::size_t count)
+{
+    for (std::size_t t = 0; t < count; ++t)
+    {
+        f.x = float(double(f.x) + x[t]);
+        f.y = float(double(f.y) + y[t]);
+    }
+    return f;
+}
+
+std::uint32_t Bits(float v)
+{
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Each path's sum kernel adds its pulls in order, alone and with another
+// body's pulls beside, over counts that end in every part of a chunk; with
+// stopAtMinusZero it stops right after the first partner that leaves a sum
+// at -0 (here the first one, whose faint pull underflows in x).
+TEST_P(PairPullKernel, SumKernelAddsThePullsInOrder)
+{
+    testsupport::Lcg lcg(77);
+    Row row{"cloud", 3e6f, -1e6f, 6e24 * kG, {}, {}, {}};
+    std::vector<double> otherX, otherY;
+    for (int k = 0; k < 300; ++k)
+    {
+        row.x.push_back(2e7f * lcg.NextSigned());
+        row.y.push_back(2e7f * lcg.NextSigned());
+        row.m.push_back(1e22f * (1.0f + lcg.Next()));
+    }
+    // Up to far more pulls beside than the kernel's own.
+    for (int k = 0; k < 1000; ++k)
+    {
+        otherX.push_back(1e10 * double(lcg.NextSigned()));
+        otherY.push_back(1e10 * double(lcg.NextSigned()));
+    }
+    std::vector<double> pullX(row.x.size()), pullY(row.x.size());
+    PullsPurec(row.xi, row.yi, row.miG, row.x.data(), row.y.data(), row.m.data(), row.x.size(),
+               pullX.data(), pullY.data());
+    const PullsSumKernel kernel = PullsSumKernelOf(GetParam());
+    const ForceSum start{1.5e3f, -2.5e3f};
+    for (std::size_t count : {0, 1, 3, 7, 31, 32, 33, 64, 95, 129, 300})
+    {
+        const ForceSum want = AddInOrder(start, pullX, pullY, count);
+        for (std::size_t others : {std::size_t(0), count / 2, 3 * count + 100})
+        {
+            OtherPulls other{otherX.data(), otherY.data(), others, {-7.0f, 9.0f}};
+            const ForceSum wantOther = AddInOrder(other.sum, otherX, otherY, other.count);
+            const PullsAdded got = kernel(row.xi, row.yi, row.miG, row.x.data(), row.y.data(),
+                                          row.m.data(), count, start, true, &other);
+            EXPECT_EQ(got.count, count) << count << " partners, " << others << " beside";
+            EXPECT_EQ(Bits(got.sum.x), Bits(want.x)) << count << " partners, " << others;
+            EXPECT_EQ(Bits(got.sum.y), Bits(want.y)) << count << " partners, " << others;
+            EXPECT_EQ(Bits(other.sum.x), Bits(wantOther.x)) << count << " partners, " << others;
+            EXPECT_EQ(Bits(other.sum.y), Bits(wantOther.y)) << count << " partners, " << others;
+        }
+    }
+
+    const std::vector<float> faintX = {-7.74e16f, 3e17f, 2e18f, -1e19f};
+    const std::vector<float> faintY = {-2.451e17f, 1e17f, -2e18f, 3e19f};
+    const std::vector<float> faintM = {1.0f, 1.0f, 0.1f, 1.0f};
+    for (bool stop : {true, false})
+    {
+        const PullsAdded got = kernel(0.0f, 0.0f, kG, faintX.data(), faintY.data(), faintM.data(),
+                                      faintX.size(), ForceSum{0.0f, 0.0f}, stop, nullptr);
+        EXPECT_EQ(got.count, stop ? 1U : faintX.size()) << "stopping: " << stop;
+        if (stop)
+        {
+            EXPECT_EQ(Bits(got.sum.x), Bits(-0.0f));
+        }
     }
 }
 

@@ -23,18 +23,6 @@ float EffectiveMass(float mass)
 // Rows that the helper thread may work out ahead of the body being stepped.
 constexpr std::size_t kRingRows = 32;
 
-// Pulls worked out together by the kernel before they are added up in order:
-// enough to fill the vector lanes many times over, few enough to stay in
-// registers and the first-level cache.
-constexpr std::size_t kBlock = 16;
-
-// Force sums on one body, N, single precision as the step keeps them.
-struct ForceSum
-{
-    float x;
-    float y;
-};
-
 // The working state of one step, reused from step to step; each thread that
 // steps universes has its own.
 //
@@ -67,11 +55,19 @@ struct StepScratch
     std::vector<std::size_t> before; // before[j]: bodies with mass below index j, j = 0 ... N
     std::vector<double> rowX, rowY;  // N: kRingRows first-half rows of helper pulls (RowStart)
     std::vector<ForceSum> sums;      // kRingRows: second-half sums from the helper
-    std::atomic<std::size_t> rowsReady{0}; // helper rows below this are written
-    std::atomic<std::size_t> rowsDone{0};  // bodies below this have moved, and the
-                                           // helper's rows for them are used up
-    PullsKernel kernel = PullsPurec;       // the path this step takes
-    bool shared = false;                   // the helper thread takes part in this step
+    std::atomic<std::size_t> rowsReady{0};    // helper rows below this are written
+    std::atomic<std::size_t> rowsDone{0};     // bodies below this have moved, and the
+                                              // helper's rows for them are used up
+    PullsKernel kernel = PullsPurec;          // the path this step takes
+    PullsSumKernel sumKernel = SumPullsPurec; // and its sums
+    bool ringMassless = false;                // a massless body among h ... N-1
+    // The next row's sum over its first partners, added up beside the ring
+    // row of the one before (AddRowBesideNext): row carriedRow's sums (N)
+    // over partners 0 ... carriedTo-1.
+    ForceSum carried{0.0f, 0.0f};
+    std::size_t carriedTo = 0;
+    std::size_t carriedRow = 0;
+    bool shared = false; // the helper thread takes part in this step
 };
 
 // h, where the two threads split every row of partners.
@@ -151,21 +147,24 @@ ForceSum AddPulls(const StepScratch& s, std::size_t i, std::size_t kFirst, std::
 }
 
 // f plus the pulls of partners jBegin ... jEnd-1 on body i, in order; i
-// lies outside the range.
+// lies outside the range. The path's sum kernel takes the partners with
+// mass; where the range holds massless ones it stops at every sum of -0 so
+// that their zeros go in where they count.
 ForceSum AddPullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd,
                     ForceSum f)
 {
     const std::size_t kBegin = s.before[jBegin];
     const std::size_t kEnd = s.before[jEnd];
     f = AddMasslessPulls(s, i, jBegin, kBegin < kEnd ? s.body[kBegin] : jEnd, f);
+    const bool massless = kEnd - kBegin != jEnd - jBegin;
     const double miG = PullFactor(s, i);
-    double pullX[kBlock];
-    double pullY[kBlock];
-    for (std::size_t k = kBegin; k < kEnd; k += kBlock)
+    for (std::size_t k = kBegin; k < kEnd;)
     {
-        const std::size_t n = std::min(kBlock, kEnd - k);
-        s.kernel(s.x[i], s.y[i], miG, &s.px[k], &s.py[k], &s.pm[k], n, pullX, pullY);
-        f = AddPulls(s, i, k, n, jEnd, pullX, pullY, f);
+        const PullsAdded added = s.sumKernel(s.x[i], s.y[i], miG, &s.px[k], &s.py[k], &s.pm[k],
+                                             kEnd - k, f, massless, nullptr);
+        f = added.sum;
+        k += added.count;
+        f = AddMasslessPulls(s, i, s.body[k - 1] + 1, MasslessAfter(s, k - 1, jEnd), f);
     }
     return f;
 }
@@ -201,6 +200,29 @@ ForceSum AddRow(const StepScratch& s, std::size_t i, ForceSum f)
     const std::size_t start = RowStart(s, i);
     return AddPulls(s, i, kBegin, kEnd - kBegin, count, s.rowX.data() + start,
                     s.rowY.data() + start, f);
+}
+
+// f plus body i's row from WorkOutRow, in order, where no partner from h on
+// is massless: added up by the path's sum kernel while it adds up the next
+// body's pulls from partners 0 ... i-1 beside it, which have all moved. That
+// sum is kept for the next row (carried); the ring row alone would leave
+// the processor waiting on one addition after the other.
+ForceSum AddRowBesideNext(StepScratch& s, std::size_t i, ForceSum f)
+{
+    const std::size_t next = i + 1;
+    const std::size_t start = RowStart(s, i);
+    OtherPulls ring{s.rowX.data() + start, s.rowY.data() + start,
+                    s.before[s.x.size()] - s.before[Middle(s)], f};
+    // The sum of the next row starts at +0, which no massless partner
+    // before its first partner with mass can change.
+    const std::size_t partners = s.before[i];
+    const PullsAdded added =
+        s.sumKernel(s.x[next], s.y[next], PullFactor(s, next), s.px.data(), s.py.data(),
+                    s.pm.data(), partners, ForceSum{0.0f, 0.0f}, partners != i, &ring);
+    s.carried = added.sum;
+    s.carriedTo = added.count == 0 ? 0 : s.body[added.count - 1] + 1;
+    s.carriedRow = next;
+    return ring.sum;
 }
 
 // The helper's part of a step, row by row in order, never more than
@@ -248,9 +270,17 @@ ForceSum ForceOn(StepScratch& s, std::size_t i)
     }
     if (i < Middle(s))
     {
-        f = AddPullsOn(s, i, 0, i, f);
+        std::size_t from = 0;
+        if (s.carriedRow == i)
+        {
+            f = s.carried;
+            from = s.carriedTo;
+        }
+        f = AddPullsOn(s, i, from, i, f);
         f = AddPullsOn(s, i, i + std::size_t(1), Middle(s), f);
         WaitForHelperRow(s, i);
+        if (i + 1 < Middle(s) && !s.ringMassless)
+            return AddRowBesideNext(s, i, f);
         return AddRow(s, i, f);
     }
     WaitForHelperRow(s, i);
@@ -289,6 +319,7 @@ void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld, MathPath
     }
     s.before[count] = s.body.size();
     s.kernel = PullsKernelOf(RunnablePath(path));
+    s.sumKernel = PullsSumKernelOf(RunnablePath(path));
     s.shared = helperHeld;
     if (s.shared)
     {
@@ -298,6 +329,8 @@ void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld, MathPath
         s.sums.resize(kRingRows);
         s.rowsReady.store(0);
         s.rowsDone.store(0);
+        s.ringMassless = s.before[count] - s.before[Middle(s)] != count - Middle(s);
+        s.carriedRow = count; // none yet
     }
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "pairPull.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__x86_64__)
@@ -57,6 +58,67 @@ void PullsPurec(float xi, float yi, double miG, const float* xs, const float* ys
         pullY[k] = p.y;
     }
 }
+
+namespace
+{
+// Pulls worked out together before they are added up: enough to fill the
+// vector lanes many times over, few enough to stay in the first-level cache.
+constexpr std::size_t kBlock = 16;
+
+// True when either sum is -0.
+bool MinusZeroIn(ForceSum f)
+{
+    return (f.x == 0.0f && std::signbit(f.x)) || (f.y == 0.0f && std::signbit(f.y));
+}
+
+// The PullsSumKernel over a PullsKernel: pulls a block at a time, then
+// added up one by one.
+PullsAdded SumPullsWith(PullsKernel kernel, float xi, float yi, double miG, const float* xs,
+                        const float* ys, const float* ms, std::size_t count, ForceSum f,
+                        bool stopAtMinusZero, OtherPulls* other)
+{
+    if (other != nullptr)
+    {
+        for (std::size_t t = 0; t < other->count; ++t)
+        {
+            ForceSum& o = other->sum;
+            o.x = static_cast<float>(static_cast<double>(o.x) + other->pullX[t]);
+            o.y = static_cast<float>(static_cast<double>(o.y) + other->pullY[t]);
+        }
+    }
+    double pullX[kBlock];
+    double pullY[kBlock];
+    for (std::size_t k = 0; k < count; k += kBlock)
+    {
+        const std::size_t n = std::min(kBlock, count - k);
+        kernel(xi, yi, miG, xs + k, ys + k, ms + k, n, pullX, pullY);
+        for (std::size_t t = 0; t < n; ++t)
+        {
+            f.x = static_cast<float>(static_cast<double>(f.x) + pullX[t]);
+            f.y = static_cast<float>(static_cast<double>(f.y) + pullY[t]);
+            if (stopAtMinusZero && MinusZeroIn(f))
+                return {f, k + t + 1};
+        }
+    }
+    return {f, count};
+}
+} // namespace
+
+PullsAdded SumPullsPurec(float xi, float yi, double miG, const float* xs, const float* ys,
+                         const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
+                         OtherPulls* other)
+{
+    return SumPullsWith(PullsPurec, xi, yi, miG, xs, ys, ms, count, f, stopAtMinusZero, other);
+}
+
+#if defined(__x86_64__)
+PullsAdded SumPullsSse2(float xi, float yi, double miG, const float* xs, const float* ys,
+                        const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
+                        OtherPulls* other)
+{
+    return SumPullsWith(PullsSse2, xi, yi, miG, xs, ys, ms, count, f, stopAtMinusZero, other);
+}
+#endif
 
 #if defined(__x86_64__)
 namespace
@@ -204,4 +266,26 @@ PullsKernel PullsKernelOf(MathPath path)
         break;
     }
     return PullsPurec;
+}
+
+PullsSumKernel PullsSumKernelOf(MathPath path)
+{
+    switch (path)
+    {
+#if defined(__x86_64__)
+    case MathPath::Avx512:
+        return SumPullsAvx512;
+    case MathPath::Avx:
+        return SumPullsAvx;
+    case MathPath::Sse2:
+        return SumPullsSse2;
+#else
+    case MathPath::Avx512:
+    case MathPath::Avx:
+    case MathPath::Sse2:
+#endif
+    case MathPath::Purec:
+        break;
+    }
+    return SumPullsPurec;
 }

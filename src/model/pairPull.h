@@ -23,6 +23,32 @@ struct PairPull
     double y; ///< N, added to the y force sum
 };
 
+/// Force sums on one body, N, in single precision as the step keeps them.
+struct ForceSum
+{
+    float x; ///< N
+    float y; ///< N
+};
+
+/// What a PullsSumKernel did: the sums it reached and how many partners,
+/// from the first, it added to get there.
+struct PullsAdded
+{
+    ForceSum sum;      ///< N
+    std::size_t count; ///< partners added
+};
+
+/// Pulls worked out earlier for another body, none of them from a massless
+/// partner, which a PullsSumKernel adds to that body's sums in order while
+/// it works on its own: two chains of additions side by side.
+struct OtherPulls
+{
+    const double* pullX; ///< N, count of them; borrowed
+    const double* pullY; ///< N, count of them; borrowed
+    std::size_t count;
+    ForceSum sum; ///< N: the other body's sums, the pulls added on return
+};
+
 /// Pull of a partner at (xj, yj) (m) of mass mj (kg) on a body at (xi, yi)
 /// (m) whose mass (kg, 1 for a test particle) times G is miG (m^3 s^-2).
 /// A pair in the same place, or with a pull beyond the float range, gives
@@ -36,6 +62,16 @@ PairPull PairPullOf(float xi, float yi, double miG, float xj, float yj, float mj
 /// count entries.
 using PullsKernel = void (*)(float xi, float yi, double miG, const float* xs, const float* ys,
                              const float* ms, std::size_t count, double* pullX, double* pullY);
+
+/// Adds to the sums f (N) on a body at (xi, yi) (m) with pull factor miG
+/// (m^3 s^-2) the pulls of count partners (xs, ys, ms as for a PullsKernel),
+/// one after the other from partner 0: each pull widened sum plus pull in
+/// double, rounded back to float. With stopAtMinusZero it stops right after
+/// a partner that leaves either sum at -0. Arrays borrowed for the call;
+/// other (borrowed, may be null) gets all its pulls added in any case.
+using PullsSumKernel = PullsAdded (*)(float xi, float yi, double miG, const float* xs,
+                                      const float* ys, const float* ms, std::size_t count,
+                                      ForceSum f, bool stopAtMinusZero, OtherPulls* other);
 
 /// The PullsKernel of each path: one pair at a time with PairPullOf.
 void PullsPurec(float xi, float yi, double miG, const float* xs, const float* ys, const float* ms,
@@ -58,7 +94,34 @@ void PullsAvx512(float xi, float yi, double miG, const float* xs, const float* y
                  std::size_t count, double* pullX, double* pullY);
 #endif
 
+/// The PullsSumKernel of the plain C path, one pair at a time; the other
+/// paths' work out their pulls a vector at a time while they add up the
+/// ones before (pairPullAvx.cpp, pairPullAvx512.cpp).
+PullsAdded SumPullsPurec(float xi, float yi, double miG, const float* xs, const float* ys,
+                         const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
+                         OtherPulls* other);
+
+#if defined(__x86_64__)
+/// The PullsSumKernel with SSE2.
+PullsAdded SumPullsSse2(float xi, float yi, double miG, const float* xs, const float* ys,
+                        const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
+                        OtherPulls* other);
+
+/// The PullsSumKernel with AVX; only on a processor with AVX.
+PullsAdded SumPullsAvx(float xi, float yi, double miG, const float* xs, const float* ys,
+                       const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
+                       OtherPulls* other);
+
+/// The PullsSumKernel with AVX-512F; only on a processor with AVX-512F.
+PullsAdded SumPullsAvx512(float xi, float yi, double miG, const float* xs, const float* ys,
+                          const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
+                          OtherPulls* other);
+#endif
+
 /// The kernel of path; path must run on this processor.
 PullsKernel PullsKernelOf(MathPath path);
+
+/// The sum kernel of path; path must run on this processor.
+PullsSumKernel PullsSumKernelOf(MathPath path);
 
 #endif // PELASTRUM_PAIRPULL_H

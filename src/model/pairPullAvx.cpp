@@ -2,8 +2,9 @@
 // -mavx (never with FMA, and without floating-point contraction like the
 // rest), and runs only once the processor has been found to have AVX. So
 // that none of its code can stand in for a function of the other files, it
-// uses no inline function or template from outside: intrinsics, the maths
-// library's AVX functions and PairPullOf, which is compiled elsewhere.
+// uses no inline function or template from outside but those of
+// pullChain.h, which have internal linkage: intrinsics, the maths library's
+// AVX functions and PairPullOf, which is compiled elsewhere.
 
 #include "pairPull.h"
 
@@ -11,6 +12,8 @@
 #include <immintrin.h>
 
 #include <sleef.h>
+
+#include "pullChain.h"
 
 namespace
 {
@@ -64,12 +67,17 @@ void QuotientsAndPulls(const Lanes& b, const float* xs, const float* ys, const f
     }
 }
 
+// Pending pulls added to the sums in each of the two last passes, per
+// vector of partners: a whole chunk's worth over the two.
+constexpr std::size_t kAddedPerVector = 2;
+
 // Second pass: each quotient in q replaced by its angle (rad), narrowed to
 // single precision, NaN made 0, and widened again.
-void Angles(std::size_t n, double* q)
+template <typename Add> PELASTRUM_INLINE_CHAIN void Angles(std::size_t n, double* q, Add& a)
 {
     for (std::size_t c = 0; c < n; c += 4)
     {
+        AddSome(a, kAddedPerVector);
         __m128 alpha = _mm256_cvtpd_ps(Sleef_cinz_asind4_u10avx(_mm256_load_pd(q + c)));
         alpha = _mm_and_ps(alpha, _mm_cmp_ps(alpha, alpha, _CMP_ORD_Q)); // NaN -> +0
         _mm256_store_pd(q + c, _mm256_cvtps_pd(alpha));
@@ -78,8 +86,10 @@ void Angles(std::size_t n, double* q)
 
 // Last pass: the pulls from the angles and the narrowed pulls F, signs
 // folded in, -0.0 where F is not finite.
-void Pulls(const Lanes& b, const float* xs, std::size_t n, const double* angle, const double* F,
-           double* pullX, double* pullY)
+template <typename Add>
+PELASTRUM_INLINE_CHAIN void Pulls(const Lanes& b, const float* xs, std::size_t n,
+                                  const double* angle, const double* F, double* pullX,
+                                  double* pullY, Add& a)
 {
     const __m256d nothing = _mm256_set1_pd(-0.0);
     const __m256d infinity = _mm256_set1_pd(__builtin_inf());
@@ -89,6 +99,7 @@ void Pulls(const Lanes& b, const float* xs, std::size_t n, const double* angle, 
         const __m256d Fv = _mm256_load_pd(F + c);
         const __m256d magnitude = _mm256_andnot_pd(nothing, Fv);
         const __m256d finite = _mm256_cmp_pd(magnitude, infinity, _CMP_LT_OQ); // NaN: not
+        AddSome(a, kAddedPerVector);
         const Sleef___m256d_2 sinCos = Sleef_cinz_sincosd4_u10avx(_mm256_load_pd(angle + c));
         const __m256d along = _mm256_mul_pd(Fv, sinCos.y);
         const __m256d toward =
@@ -110,15 +121,39 @@ void PullsAvx(float xi, float yi, double miG, const float* xs, const float* ys, 
     const Lanes b = {_mm_set1_ps(xi), _mm_set1_ps(yi), _mm256_set1_pd(miG)};
     alignas(32) double angle[kChunk]; // the quotient, then the angle, rad
     alignas(32) double F[kChunk];     // N
+    Adding<false> nothing = NothingToAdd();
     std::size_t k = 0;
     while (count - k >= 4)
     {
         const std::size_t n = count - k >= kChunk ? kChunk : (count - k) / 4 * 4;
         QuotientsAndPulls(b, xs + k, ys + k, ms + k, n, angle, F);
-        Angles(n, angle);
-        Pulls(b, xs + k, n, angle, F, pullX + k, pullY + k);
+        Angles(n, angle, nothing);
+        Pulls(b, xs + k, n, angle, F, pullX + k, pullY + k, nothing);
         k += n;
     }
     PullsPurec(xi, yi, miG, xs + k, ys + k, ms + k, count - k, pullX + k, pullY + k);
+}
+
+PullsAdded SumPullsAvx(float xi, float yi, double miG, const float* xs, const float* ys,
+                       const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
+                       OtherPulls* other)
+{
+    const Lanes b = {_mm_set1_ps(xi), _mm_set1_ps(yi), _mm256_set1_pd(miG)};
+    alignas(32) double angle[kChunk]; // the quotient, then the angle, rad
+    alignas(32) double F[kChunk];     // N
+    return SumPullsByChunks<kChunk>(
+        count, f, stopAtMinusZero, other,
+        [&](std::size_t k, std::size_t left, double* pullX, double* pullY, auto& a) {
+            if (left < 4)
+            {
+                PullsPurec(xi, yi, miG, xs + k, ys + k, ms + k, left, pullX, pullY);
+                return left;
+            }
+            const std::size_t n = left >= kChunk ? kChunk : left / 4 * 4;
+            QuotientsAndPulls(b, xs + k, ys + k, ms + k, n, angle, F);
+            Angles(n, angle, a);
+            Pulls(b, xs + k, n, angle, F, pullX, pullY, a);
+            return n;
+        });
 }
 #endif

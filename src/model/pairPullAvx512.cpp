@@ -2,8 +2,9 @@
 // with -mavx512f (never with -mfma, and without floating-point contraction
 // like the rest), and runs only once the processor has been found to have
 // AVX-512F. So that none of its code can stand in for a function of the
-// other files, it uses no inline function or template from outside:
-// intrinsics and the maths library's AVX-512 functions only.
+// other files, it uses no inline function or template from outside but
+// those of pullChain.h, which have internal linkage: intrinsics and the
+// maths library's AVX-512 functions only.
 //
 // Only AVX-512F instructions: the bit operations on doubles of AVX-512DQ are
 // done on the integer view of the lanes, and selections use mask registers.
@@ -14,6 +15,8 @@
 #include "avx512Intrinsics.h"
 
 #include <sleef.h>
+
+#include "pullChain.h"
 
 namespace
 {
@@ -79,14 +82,19 @@ void QuotientsAndPulls(const Lanes& b, const float* xs, const float* ys, const f
     }
 }
 
+// Pending pulls added to the sums in each of the two last passes, per
+// vector of partners: a whole chunk's worth over the two.
+constexpr std::size_t kAddedPerVector = kLanes / 2;
+
 // Second pass: each quotient in q (n rounded up to whole vectors) replaced
 // by its angle (rad), narrowed to single precision, NaN made +0, and widened
 // again.
-void Angles(std::size_t n, double* q)
+template <typename Add> PELASTRUM_INLINE_CHAIN void Angles(std::size_t n, double* q, Add& a)
 {
     const __m512d zero = _mm512_setzero_pd();
     for (std::size_t c = 0; c < n; c += kLanes)
     {
+        AddSome(a, kAddedPerVector);
         const __m512d alpha = _mm512_cvtps_pd(
             _mm512_cvtpd_ps(Sleef_cinz_asind8_u10avx512fnofma(_mm512_load_pd(q + c))));
         // Widening keeps a NaN a NaN, so the test may as well be on doubles.
@@ -97,8 +105,10 @@ void Angles(std::size_t n, double* q)
 
 // Last pass: the pulls of partners 0 ... n-1 from the angles and the
 // narrowed pulls F, signs folded in, -0.0 where F is not finite.
-void Pulls(const Lanes& b, const float* xs, std::size_t n, const double* angle, const double* F,
-           double* pullX, double* pullY)
+template <typename Add>
+PELASTRUM_INLINE_CHAIN void Pulls(const Lanes& b, const float* xs, std::size_t n,
+                                  const double* angle, const double* F, double* pullX,
+                                  double* pullY, Add& a)
 {
     const __m512d nothing = _mm512_set1_pd(-0.0);
     const __m512d infinity = _mm512_set1_pd(__builtin_inf());
@@ -110,6 +120,7 @@ void Pulls(const Lanes& b, const float* xs, std::size_t n, const double* angle, 
         const __m512d Fv = _mm512_load_pd(F + c);
         const __mmask8 finite =
             _mm512_cmp_pd_mask(_mm512_abs_pd(Fv), infinity, _CMP_LT_OQ); // NaN: not
+        AddSome(a, kAddedPerVector);
         const Sleef___m512d_2 sinCos =
             Sleef_cinz_sincosd8_u10avx512fnofma(_mm512_load_pd(angle + c));
         const __m512d along = _mm512_mul_pd(Fv, sinCos.y);
@@ -132,12 +143,31 @@ void PullsAvx512(float xi, float yi, double miG, const float* xs, const float* y
     const Lanes b = {_mm256_set1_ps(xi), _mm256_set1_ps(yi), _mm512_set1_pd(miG)};
     alignas(64) double angle[kChunk]; // the quotient, then the angle, rad
     alignas(64) double F[kChunk];     // N
+    Adding<false> nothing = NothingToAdd();
     for (std::size_t k = 0; k < count; k += kChunk)
     {
         const std::size_t n = count - k < kChunk ? count - k : kChunk;
         QuotientsAndPulls(b, xs + k, ys + k, ms + k, n, angle, F);
-        Angles(n, angle);
-        Pulls(b, xs + k, n, angle, F, pullX + k, pullY + k);
+        Angles(n, angle, nothing);
+        Pulls(b, xs + k, n, angle, F, pullX + k, pullY + k, nothing);
     }
+}
+
+PullsAdded SumPullsAvx512(float xi, float yi, double miG, const float* xs, const float* ys,
+                          const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
+                          OtherPulls* other)
+{
+    const Lanes b = {_mm256_set1_ps(xi), _mm256_set1_ps(yi), _mm512_set1_pd(miG)};
+    alignas(64) double angle[kChunk]; // the quotient, then the angle, rad
+    alignas(64) double F[kChunk];     // N
+    return SumPullsByChunks<kChunk>(
+        count, f, stopAtMinusZero, other,
+        [&](std::size_t k, std::size_t left, double* pullX, double* pullY, auto& a) {
+            const std::size_t n = left < kChunk ? left : kChunk;
+            QuotientsAndPulls(b, xs + k, ys + k, ms + k, n, angle, F);
+            Angles(n, angle, a);
+            Pulls(b, xs + k, n, angle, F, pullX, pullY, a);
+            return n;
+        });
 }
 #endif
