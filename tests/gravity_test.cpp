@@ -8,6 +8,7 @@
 
 #include <sleef.h>
 
+#include "gravityStep.h"
 #include "rangeGuard.h"
 #include "startingUniverse.h"
 #include "support/lcgCloud.h"
@@ -383,6 +384,34 @@ TEST_P(GravityOnPath, MatchesReferenceStepBitForBit)
                 << c.name << ", " << testsupport::NameOf(setting);
         }
     }
+}
+
+// The rows of a shared step split anywhere between the two threads, from
+// the helper taking every partner that has not moved to the stepping thread
+// taking every partner itself: the bits of one thread alone.
+TEST_P(GravityOnPath, SameBitsWhereverTheRowsAreSplit)
+{
+    if (!testsupport::TestWorker().Available())
+        GTEST_SKIP() << "one core: no step is shared";
+    const univers starts[] = {CloudWithTestParticles(301, 4), FaintCloud(),
+                              ZeroSumsBeforeTheHelper(), ZeroSumsAtTheSplit(),
+                              testsupport::RandomCloud(300, 9, 1e9f)};
+    for (const univers& start : starts)
+    {
+        univers alone = start;
+        for (int k = 0; k < 3; ++k)
+            alone.UpdateTime(150, nullptr, GetParam());
+        for (double share : {-0.5, -0.2, 0.2, 0.5})
+        {
+            PinStepSplit(share);
+            univers shared = start;
+            for (int k = 0; k < 3; ++k)
+                shared.UpdateTime(150, &testsupport::TestWorker(), GetParam());
+            EXPECT_EQ(CompareWithRef(shared, ToRef(alone), alone.GetAbsoluteTime()), "")
+                << start.GetSystemNumber() << " bodies, split " << share;
+        }
+    }
+    PinStepSplit(std::numeric_limits<double>::quiet_NaN());
 }
 
 // The fixture above that exercises massless partners wherever the sums can

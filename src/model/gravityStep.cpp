@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "constants.h"
@@ -60,7 +62,16 @@ struct StepScratch
                                               // helper's rows for them are used up
     PullsKernel kernel = PullsPurec;          // the path this step takes
     PullsSumKernel sumKernel = SumPullsPurec; // and its sums
-    bool ringMassless = false;                // a massless body among h ... N-1
+    std::size_t ringFrom = 0; // the helper's first-half rows start here, or past the body
+    // ringFrom as a share of N taken off h, moved after every shared step
+    // toward the share at which neither thread waits on the other in the
+    // first half (Rebalance): how fast each core works on its part differs
+    // from machine to machine and moment to moment, and the split changes
+    // no bit of the result.
+    double ringShift = 0.0;
+    bool ringPinned = false;        // PinStepSplit holds ringShift
+    std::int64_t stepperWaited = 0; // ns the stepping thread waited in the first half
+    std::int64_t helperWaited = 0;  // ns the helper waited there; written by the helper
     // The next row's sum over its first partners, added up beside the ring
     // row of the one before (AddRowBesideNext): row carriedRow's sums (N)
     // over partners 0 ... carriedTo-1.
@@ -169,17 +180,32 @@ ForceSum AddPullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std
     return f;
 }
 
-// The helper's row of body i: the pulls of the partners with mass from h
-// on, which is where the row of the ring starts.
-std::size_t RowStart(const StepScratch& s, std::size_t i)
+// The first partner of the helper's row of first-half body i: partners
+// from there on have not moved while body i is stepped.
+std::size_t RowFrom(const StepScratch& s, std::size_t i)
 {
-    return (i % kRingRows) * (s.before[s.x.size()] - s.before[Middle(s)]);
+    return std::max(i + 1, s.ringFrom);
 }
 
-// Works out body i's row of pulls from the partners h ... N-1 into the ring.
+// Where the helper's row of body i starts in the ring: a row holds the
+// pulls of the partners with mass from RowFrom on.
+std::size_t RowStart(const StepScratch& s, std::size_t i)
+{
+    return (i % kRingRows) * s.before[s.x.size()];
+}
+
+// True when the helper's row of body i has no massless partner.
+bool RowHasMassOnly(const StepScratch& s, std::size_t i)
+{
+    const std::size_t from = RowFrom(s, i);
+    return s.before[s.x.size()] - s.before[from] == s.x.size() - from;
+}
+
+// Works out body i's row of pulls from the partners RowFrom ... N-1 into
+// the ring.
 void WorkOutRow(StepScratch& s, std::size_t i)
 {
-    const std::size_t kBegin = s.before[Middle(s)];
+    const std::size_t kBegin = s.before[RowFrom(s, i)];
     const std::size_t n = s.before[s.x.size()] - kBegin;
     const std::size_t start = RowStart(s, i);
     // data() + offset: with no partner with mass in the row (n = 0) the
@@ -194,16 +220,17 @@ void WorkOutRow(StepScratch& s, std::size_t i)
 ForceSum AddRow(const StepScratch& s, std::size_t i, ForceSum f)
 {
     const std::size_t count = s.x.size();
-    const std::size_t kBegin = s.before[Middle(s)];
+    const std::size_t from = RowFrom(s, i);
+    const std::size_t kBegin = s.before[from];
     const std::size_t kEnd = s.before[count];
-    f = AddMasslessPulls(s, i, Middle(s), kBegin < kEnd ? s.body[kBegin] : count, f);
+    f = AddMasslessPulls(s, i, from, kBegin < kEnd ? s.body[kBegin] : count, f);
     const std::size_t start = RowStart(s, i);
     return AddPulls(s, i, kBegin, kEnd - kBegin, count, s.rowX.data() + start,
                     s.rowY.data() + start, f);
 }
 
-// f plus body i's row from WorkOutRow, in order, where no partner from h on
-// is massless: added up by the path's sum kernel while it adds up the next
+// f plus body i's row from WorkOutRow, in order, where no partner in it is
+// massless: added up by the path's sum kernel while it adds up the next
 // body's pulls from partners 0 ... i-1 beside it, which have all moved. That
 // sum is kept for the next row (carried); the ring row alone would leave
 // the processor waiting on one addition after the other.
@@ -212,7 +239,7 @@ ForceSum AddRowBesideNext(StepScratch& s, std::size_t i, ForceSum f)
     const std::size_t next = i + 1;
     const std::size_t start = RowStart(s, i);
     OtherPulls ring{s.rowX.data() + start, s.rowY.data() + start,
-                    s.before[s.x.size()] - s.before[Middle(s)], f};
+                    s.before[s.x.size()] - s.before[RowFrom(s, i)], f};
     // The sum of the next row starts at +0, which no massless partner
     // before its first partner with mass can change.
     const std::size_t partners = s.before[i];
@@ -223,6 +250,18 @@ ForceSum AddRowBesideNext(StepScratch& s, std::size_t i, ForceSum f)
     s.carriedTo = added.count == 0 ? 0 : s.body[added.count - 1] + 1;
     s.carriedRow = next;
     return ring.sum;
+}
+
+// Waits until done() holds, adding the time it took (ns) to waited.
+template <class Done> void WaitCounted(std::int64_t& waited, const Done& done)
+{
+    if (done())
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    pairworker::WaitUntil(done);
+    waited += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                  std::chrono::steady_clock::now() - start)
+                  .count();
 }
 
 // The helper's part of a step, row by row in order, never more than
@@ -236,10 +275,14 @@ void WorkOutHelperRows(StepScratch& s)
         // The second half's partners are the first half's bodies, which must
         // have moved; the ring bound covers the rest.
         const std::size_t needDone = i < h ? 0 : h;
-        pairworker::WaitUntil([&] {
+        const auto ready = [&] {
             const std::size_t done = s.rowsDone.load(std::memory_order_acquire);
             return done >= needDone && i < done + kRingRows;
-        });
+        };
+        if (i < h)
+            WaitCounted(s.helperWaited, ready);
+        else
+            pairworker::WaitUntil(ready);
         if (i < h)
         {
             WorkOutRow(s, i);
@@ -252,9 +295,30 @@ void WorkOutHelperRows(StepScratch& s)
     }
 }
 
-void WaitForHelperRow(const StepScratch& s, std::size_t i)
+void WaitForHelperRow(StepScratch& s, std::size_t i)
 {
-    pairworker::WaitUntil([&] { return s.rowsReady.load(std::memory_order_acquire) > i; });
+    const auto ready = [&] { return s.rowsReady.load(std::memory_order_acquire) > i; };
+    if (i < Middle(s))
+        WaitCounted(s.stepperWaited, ready);
+    else
+        pairworker::WaitUntil(ready);
+}
+
+// Moves the split of the first half's rows by a part of the imbalance the
+// last shared step took stepNs (ns) to show: the helper's waiting means it
+// can take more partners of each row, the stepping thread's that it should
+// take fewer. A share of the step's time waited calls for about as large a
+// share of N moved (measured on a 2-core machine), half of it is moved at a
+// time so that the split settles over a few steps.
+void Rebalance(StepScratch& s, std::int64_t stepNs)
+{
+    constexpr double kGain = 0.5;
+    constexpr double kLimit = 0.25; // share of N either way from h
+    if (stepNs <= 0 || s.ringPinned)
+        return;
+    const double imbalance =
+        static_cast<double>(s.helperWaited - s.stepperWaited) / static_cast<double>(stepNs);
+    s.ringShift = std::clamp(s.ringShift + kGain * imbalance, -kLimit, kLimit);
 }
 
 // The force on body i (N) from every partner, in increasing j; works on the
@@ -277,9 +341,9 @@ ForceSum ForceOn(StepScratch& s, std::size_t i)
             from = s.carriedTo;
         }
         f = AddPullsOn(s, i, from, i, f);
-        f = AddPullsOn(s, i, i + std::size_t(1), Middle(s), f);
+        f = AddPullsOn(s, i, i + std::size_t(1), RowFrom(s, i), f);
         WaitForHelperRow(s, i);
-        if (i + 1 < Middle(s) && !s.ringMassless)
+        if (i + 1 < Middle(s) && RowHasMassOnly(s, i))
             return AddRowBesideNext(s, i, f);
         return AddRow(s, i, f);
     }
@@ -323,17 +387,28 @@ void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld, MathPath
     s.shared = helperHeld;
     if (s.shared)
     {
-        const std::size_t rowLength = s.before[count] - s.before[Middle(s)];
+        const std::size_t rowLength = s.before[count];
         s.rowX.resize(kRingRows * rowLength);
         s.rowY.resize(kRingRows * rowLength);
         s.sums.resize(kRingRows);
         s.rowsReady.store(0);
         s.rowsDone.store(0);
-        s.ringMassless = s.before[count] - s.before[Middle(s)] != count - Middle(s);
+        const double from =
+            static_cast<double>(Middle(s)) - s.ringShift * static_cast<double>(count);
+        s.ringFrom = static_cast<std::size_t>(std::clamp(from, 0.0, static_cast<double>(count)));
+        s.stepperWaited = 0;
+        s.helperWaited = 0;
         s.carriedRow = count; // none yet
     }
 }
 } // namespace
+
+void PinStepSplit(double share)
+{
+    StepScratch& s = Scratch();
+    s.ringPinned = !std::isnan(share);
+    s.ringShift = s.ringPinned ? std::clamp(share, -0.5, 0.5) : 0.0;
+}
 
 void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker, MathPath path)
 {
@@ -379,7 +454,13 @@ void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker, MathPath 
         }
     };
     if (s.shared)
+    {
+        const auto start = std::chrono::steady_clock::now();
         lease.RunBoth(stepBodies, [&] { WorkOutHelperRows(s); });
+        Rebalance(s, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count());
+    }
     else
         stepBodies();
 }

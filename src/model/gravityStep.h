@@ -21,4 +21,11 @@ class PairWorker;
 void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker = nullptr,
                  MathPath path = BestMathPath());
 
+/// Pins where StepGravity, on the calling thread, splits the rows of the
+/// first half of a shared step between the two threads: share (-0.5 to 0.5)
+/// of N moved from the middle toward the helper; NaN lets the split follow
+/// the cores' speeds again, as it does from the start. Every split gives the
+/// same bits; tests pin the extremes.
+void PinStepSplit(double share);
+
 #endif // PELASTRUM_GRAVITYSTEP_H
