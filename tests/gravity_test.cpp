@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sleef.h>
@@ -386,9 +387,9 @@ TEST_P(GravityOnPath, MatchesReferenceStepBitForBit)
     }
 }
 
-// The rows of a shared step split anywhere between the two threads, from
-// the helper taking every partner that has not moved to the stepping thread
-// taking every partner itself: the bits of one thread alone.
+// The rows of a shared step split anywhere between the two threads: the
+// halves far from even, the helper's part of the first half's rows from
+// every partner that has not moved to none: the bits of one thread alone.
 TEST_P(GravityOnPath, SameBitsWhereverTheRowsAreSplit)
 {
     if (!testsupport::TestWorker().Available())
@@ -401,17 +402,20 @@ TEST_P(GravityOnPath, SameBitsWhereverTheRowsAreSplit)
         univers alone = start;
         for (int k = 0; k < 3; ++k)
             alone.UpdateTime(150, nullptr, GetParam());
-        for (double share : {-0.5, -0.2, 0.2, 0.5})
+        const std::pair<double, double> splits[] = {
+            {0.0, 1.0}, {0.0, -1.0}, {-0.45, 0.3}, {0.45, -0.3}, {0.2, 0.2}};
+        for (const auto& [middle, ring] : splits)
         {
-            PinStepSplit(share);
+            PinStepSplit(middle, ring);
             univers shared = start;
             for (int k = 0; k < 3; ++k)
                 shared.UpdateTime(150, &testsupport::TestWorker(), GetParam());
             EXPECT_EQ(CompareWithRef(shared, ToRef(alone), alone.GetAbsoluteTime()), "")
-                << start.GetSystemNumber() << " bodies, split " << share;
+                << start.GetSystemNumber() << " bodies, split " << middle << ", " << ring;
         }
     }
-    PinStepSplit(std::numeric_limits<double>::quiet_NaN());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    PinStepSplit(nan, nan);
 }
 
 // The fixture above that exercises massless partners wherever the sums can

@@ -30,12 +30,13 @@ constexpr std::size_t kRingRows = 32;
 //
 // Body i feels the partners before it (j < i) where they are now, already
 // moved in this step, and the partners after it (j > i) where they were when
-// the step began. With two cores the partners of each body are split at the
-// middle body h, and each thread takes one part of every row:
+// the step began. With two cores the partners of each body are split at a
+// body h near the middle, and each thread takes one part of every row:
 // - first half (i < h): the stepping thread works out and adds up partners
 //   0 ... h-1 as it goes; the helper works out partners h ... N-1, which all
 //   still stand where the step began, ahead into a ring of rows of pulls,
-//   which the stepping thread then adds on in order;
+//   which the stepping thread then adds on in order (the split of these
+//   rows may lie before h, at partner i+1 at the earliest, or after it);
 // - second half (i >= h): partners 0 ... h-1 come first in the sum and have
 //   all moved once the stepping thread is past body h-1, so the helper adds
 //   them up itself and hands over just the two sums; the stepping thread goes
@@ -62,16 +63,18 @@ struct StepScratch
                                               // helper's rows for them are used up
     PullsKernel kernel = PullsPurec;          // the path this step takes
     PullsSumKernel sumKernel = SumPullsPurec; // and its sums
+    std::size_t middle = 0;                   // h
     std::size_t ringFrom = 0; // the helper's first-half rows start here, or past the body
-    // ringFrom as a share of N taken off h, moved after every shared step
-    // toward the share at which neither thread waits on the other in the
-    // first half (Rebalance): how fast each core works on its part differs
-    // from machine to machine and moment to moment, and the split changes
-    // no bit of the result.
+    // h as a share of N past N/2, and ringFrom as one taken off h, moved
+    // after every shared step toward the shares at which neither thread
+    // waits on the other in either half (Rebalance): how fast each core
+    // works on its part differs from machine to machine and moment to
+    // moment, and the splits change no bit of the result.
+    double middleShift = 0.0;
     double ringShift = 0.0;
-    bool ringPinned = false;        // PinStepSplit holds ringShift
-    std::int64_t stepperWaited = 0; // ns the stepping thread waited in the first half
-    std::int64_t helperWaited = 0;  // ns the helper waited there; written by the helper
+    bool pinned = false;             // PinStepSplit holds both shares
+    std::int64_t stepperWaited[2]{}; // ns the stepping thread waited in each half
+    std::int64_t helperWaited[2]{};  // ns the helper waited there; written by the helper
     // The next row's sum over its first partners, added up beside the ring
     // row of the one before (AddRowBesideNext): row carriedRow's sums (N)
     // over partners 0 ... carriedTo-1.
@@ -84,7 +87,13 @@ struct StepScratch
 // h, where the two threads split every row of partners.
 std::size_t Middle(const StepScratch& s)
 {
-    return s.x.size() / 2;
+    return s.middle;
+}
+
+// 0 in the first half's rows, 1 in the second's.
+std::size_t HalfOf(const StepScratch& s, std::size_t i)
+{
+    return i < Middle(s) ? 0 : 1;
 }
 
 StepScratch& Scratch()
@@ -279,10 +288,7 @@ void WorkOutHelperRows(StepScratch& s)
             const std::size_t done = s.rowsDone.load(std::memory_order_acquire);
             return done >= needDone && i < done + kRingRows;
         };
-        if (i < h)
-            WaitCounted(s.helperWaited, ready);
-        else
-            pairworker::WaitUntil(ready);
+        WaitCounted(s.helperWaited[HalfOf(s, i)], ready);
         if (i < h)
         {
             WorkOutRow(s, i);
@@ -297,28 +303,28 @@ void WorkOutHelperRows(StepScratch& s)
 
 void WaitForHelperRow(StepScratch& s, std::size_t i)
 {
-    const auto ready = [&] { return s.rowsReady.load(std::memory_order_acquire) > i; };
-    if (i < Middle(s))
-        WaitCounted(s.stepperWaited, ready);
-    else
-        pairworker::WaitUntil(ready);
+    WaitCounted(s.stepperWaited[HalfOf(s, i)],
+                [&] { return s.rowsReady.load(std::memory_order_acquire) > i; });
 }
 
-// Moves the split of the first half's rows by a part of the imbalance the
-// last shared step took stepNs (ns) to show: the helper's waiting means it
-// can take more partners of each row, the stepping thread's that it should
-// take fewer. A share of the step's time waited calls for about as large a
-// share of N moved (measured on a 2-core machine), half of it is moved at a
-// time so that the split settles over a few steps.
+// Moves the splits of each half's rows by a part of the imbalance the last
+// shared step took stepNs (ns) to show: the helper's waiting means it can
+// take more partners of each row, the stepping thread's that it should take
+// fewer. A share of the step's time waited calls for about as large a share
+// of N moved (measured on a 2-core machine); half of it is moved at a time,
+// so that the splits settle over a few steps.
 void Rebalance(StepScratch& s, std::int64_t stepNs)
 {
     constexpr double kGain = 0.5;
-    constexpr double kLimit = 0.25; // share of N either way from h
-    if (stepNs <= 0 || s.ringPinned)
+    constexpr double kLimit = 0.25; // share of N either way
+    if (stepNs <= 0 || s.pinned)
         return;
-    const double imbalance =
-        static_cast<double>(s.helperWaited - s.stepperWaited) / static_cast<double>(stepNs);
-    s.ringShift = std::clamp(s.ringShift + kGain * imbalance, -kLimit, kLimit);
+    const auto imbalance = [&](std::size_t half) {
+        return kGain * static_cast<double>(s.helperWaited[half] - s.stepperWaited[half]) /
+               static_cast<double>(stepNs);
+    };
+    s.ringShift = std::clamp(s.ringShift + imbalance(0), -kLimit, kLimit);
+    s.middleShift = std::clamp(s.middleShift + imbalance(1), -kLimit, kLimit);
 }
 
 // The force on body i (N) from every partner, in increasing j; works on the
@@ -393,21 +399,26 @@ void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld, MathPath
         s.sums.resize(kRingRows);
         s.rowsReady.store(0);
         s.rowsDone.store(0);
-        const double from =
-            static_cast<double>(Middle(s)) - s.ringShift * static_cast<double>(count);
-        s.ringFrom = static_cast<std::size_t>(std::clamp(from, 0.0, static_cast<double>(count)));
-        s.stepperWaited = 0;
-        s.helperWaited = 0;
+        const double n = static_cast<double>(count);
+        s.middle = static_cast<std::size_t>(std::clamp((0.5 + s.middleShift) * n, 1.0, n - 1.0));
+        const double from = static_cast<double>(s.middle) - s.ringShift * n;
+        s.ringFrom = static_cast<std::size_t>(std::clamp(from, 0.0, n));
+        for (std::size_t half : {0, 1})
+        {
+            s.stepperWaited[half] = 0;
+            s.helperWaited[half] = 0;
+        }
         s.carriedRow = count; // none yet
     }
 }
 } // namespace
 
-void PinStepSplit(double share)
+void PinStepSplit(double middle, double ring)
 {
     StepScratch& s = Scratch();
-    s.ringPinned = !std::isnan(share);
-    s.ringShift = s.ringPinned ? std::clamp(share, -0.5, 0.5) : 0.0;
+    s.pinned = !std::isnan(middle) && !std::isnan(ring);
+    s.middleShift = s.pinned ? std::clamp(middle, -0.45, 0.45) : 0.0;
+    s.ringShift = s.pinned ? std::clamp(ring, -1.0, 1.0) : 0.0;
 }
 
 void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker, MathPath path)

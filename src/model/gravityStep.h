@@ -21,11 +21,13 @@ class PairWorker;
 void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker = nullptr,
                  MathPath path = BestMathPath());
 
-/// Pins where StepGravity, on the calling thread, splits the rows of the
-/// first half of a shared step between the two threads: share (-0.5 to 0.5)
-/// of N moved from the middle toward the helper; NaN lets the split follow
-/// the cores' speeds again, as it does from the start. Every split gives the
-/// same bits; tests pin the extremes.
-void PinStepSplit(double share);
+/// Pins where StepGravity, on the calling thread, splits the rows of a
+/// shared step between the two threads: middle (-0.45 to 0.45) is the share
+/// of N by which the body h between the halves lies past N/2, ring (-1 to
+/// 1) the share by which the helper's part of a first-half row starts before
+/// h (at partner i+1 at the earliest, at N at the latest). NaN lets both
+/// follow the cores' speeds again, as they do from the start. Every split
+/// gives the same bits; tests pin the extremes.
+void PinStepSplit(double middle, double ring);
 
 #endif // PELASTRUM_GRAVITYSTEP_H
