@@ -186,8 +186,8 @@ void BM_PullsKernel(benchmark::State& state, MathPath path, bool withSums)
         ms.push_back(u.GetSystem(j).GetMass());
     }
     std::vector<double> pullX(xs.size()), pullY(xs.size());
-    const PullsKernel kernel = PullsKernelOf(path);
-    const PullsSumKernel sumKernel = PullsSumKernelOf(path);
+    const PullsKernel kernel = KernelsOf(path).pulls;
+    const PullsSumKernel sumKernel = KernelsOf(path).sums;
     for (auto _ : state)
         for (std::size_t i = 0; i < xs.size(); ++i)
         {

@@ -11,6 +11,7 @@
 #include "mathPath.h"
 #include "pairPull.h"
 #include "support/lcgCloud.h"
+#include "support/modelSupport.h"
 #include "support/stepSettings.h"
 
 namespace
@@ -43,8 +44,8 @@ std::string FirstKernelDifference(MathPath path, const Row& row)
     // so that a kernel writing beyond count shows in any build.
     const std::vector<float> x = row.x, y = row.y, m = row.m;
     std::vector<double> px(n + 1, 12345.0), py(n + 1, 12345.0);
-    PullsKernelOf(path)(row.xi, row.yi, row.miG, x.data(), y.data(), m.data(), n, px.data(),
-                        py.data());
+    KernelsOf(path).pulls(row.xi, row.yi, row.miG, x.data(), y.data(), m.data(), n, px.data(),
+                          py.data());
     if (px[n] != 12345.0 || py[n] != 12345.0)
         return "wrote past the end";
     for (std::size_t k = 0; k < n; ++k)
@@ -195,13 +196,6 @@ ForceSum AddInOrder(ForceSum f, const std::vector<double>& x, const std::vector<
     return f;
 }
 
-std::uint32_t Bits(float v)
-{
-    std::uint32_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
 // Each path's sum kernel adds its pulls in order, alone and with another
 // body's pulls beside, over counts that end in every part of a chunk; with
 // stopAtMinusZero it stops right after the first partner that leaves a sum
@@ -226,7 +220,7 @@ TEST_P(PairPullKernel, SumKernelAddsThePullsInOrder)
     std::vector<double> pullX(row.x.size()), pullY(row.x.size());
     PullsPurec(row.xi, row.yi, row.miG, row.x.data(), row.y.data(), row.m.data(), row.x.size(),
                pullX.data(), pullY.data());
-    const PullsSumKernel kernel = PullsSumKernelOf(GetParam());
+    const PullsSumKernel kernel = KernelsOf(GetParam()).sums;
     const ForceSum start{1.5e3f, -2.5e3f};
     for (std::size_t count : {0, 1, 3, 7, 31, 32, 33, 64, 95, 129, 300})
     {
@@ -238,10 +232,14 @@ TEST_P(PairPullKernel, SumKernelAddsThePullsInOrder)
             const PullsAdded got = kernel(row.xi, row.yi, row.miG, row.x.data(), row.y.data(),
                                           row.m.data(), count, start, true, &other);
             EXPECT_EQ(got.count, count) << count << " partners, " << others << " beside";
-            EXPECT_EQ(Bits(got.sum.x), Bits(want.x)) << count << " partners, " << others;
-            EXPECT_EQ(Bits(got.sum.y), Bits(want.y)) << count << " partners, " << others;
-            EXPECT_EQ(Bits(other.sum.x), Bits(wantOther.x)) << count << " partners, " << others;
-            EXPECT_EQ(Bits(other.sum.y), Bits(wantOther.y)) << count << " partners, " << others;
+            EXPECT_EQ(testsupport::Bits(got.sum.x), testsupport::Bits(want.x))
+                << count << " partners, " << others;
+            EXPECT_EQ(testsupport::Bits(got.sum.y), testsupport::Bits(want.y))
+                << count << " partners, " << others;
+            EXPECT_EQ(testsupport::Bits(other.sum.x), testsupport::Bits(wantOther.x))
+                << count << " partners, " << others;
+            EXPECT_EQ(testsupport::Bits(other.sum.y), testsupport::Bits(wantOther.y))
+                << count << " partners, " << others;
         }
     }
 
@@ -255,7 +253,7 @@ TEST_P(PairPullKernel, SumKernelAddsThePullsInOrder)
         EXPECT_EQ(got.count, stop ? 1U : faintX.size()) << "stopping: " << stop;
         if (stop)
         {
-            EXPECT_EQ(Bits(got.sum.x), Bits(-0.0f));
+            EXPECT_EQ(testsupport::Bits(got.sum.x), testsupport::Bits(-0.0f));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "constants.h"
+#include "forceSum.h"
 #include "mathPath.h"
 #include "pairPull.h"
 #include "pairWorker.h"
@@ -108,19 +109,6 @@ double PullFactor(const StepScratch& s, std::size_t i)
     return static_cast<double>(EffectiveMass(s.m[i])) * pelastrum::kGravitationalConstant;
 }
 
-void Add(ForceSum& f, double pullX, double pullY)
-{
-    f.x = static_cast<float>(static_cast<double>(f.x) + pullX);
-    f.y = static_cast<float>(static_cast<double>(f.y) + pullY);
-}
-
-// A massless partner pulls with a zero, which changes a sum only when that
-// sum is -0 (+0 plus a zero of either sign is +0; -0 plus +0 is +0).
-bool ZeroPullCounts(const ForceSum& f)
-{
-    return (f.x == 0.0f && std::signbit(f.x)) || (f.y == 0.0f && std::signbit(f.y));
-}
-
 // The sums are passed and returned by value from here on: a sum whose
 // address is taken lives in memory, which puts a store and a load into the
 // chain of additions, one partner after the other.
@@ -131,10 +119,10 @@ bool ZeroPullCounts(const ForceSum& f)
 ForceSum AddMasslessPulls(const StepScratch& s, std::size_t i, std::size_t jBegin, std::size_t jEnd,
                           ForceSum f)
 {
-    for (std::size_t j = jBegin; j < jEnd && ZeroPullCounts(f); ++j)
+    for (std::size_t j = jBegin; j < jEnd && MinusZeroIn(f); ++j)
     {
         const PairPull p = PairPullOf(s.x[i], s.y[i], PullFactor(s, i), s.x[j], s.y[j], s.m[j]);
-        Add(f, p.x, p.y);
+        f = AddPull(f, p.x, p.y);
     }
     return f;
 }
@@ -156,8 +144,8 @@ ForceSum AddPulls(const StepScratch& s, std::size_t i, std::size_t kFirst, std::
 {
     for (std::size_t t = 0; t < n; ++t)
     {
-        Add(f, pullX[t], pullY[t]);
-        if (ZeroPullCounts(f))
+        f = AddPull(f, pullX[t], pullY[t]);
+        if (MinusZeroIn(f))
         {
             const std::size_t k = kFirst + t;
             f = AddMasslessPulls(s, i, s.body[k] + 1, MasslessAfter(s, k, jEnd), f);
@@ -388,8 +376,9 @@ void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld, MathPath
         }
     }
     s.before[count] = s.body.size();
-    s.kernel = PullsKernelOf(RunnablePath(path));
-    s.sumKernel = PullsSumKernelOf(RunnablePath(path));
+    const PathKernels kernels = KernelsOf(RunnablePath(path));
+    s.kernel = kernels.pulls;
+    s.sumKernel = kernels.sums;
     s.shared = helperHeld;
     if (s.shared)
     {

@@ -9,6 +9,7 @@
 
 #include <sleef.h>
 
+#include "forceSum.h"
 #include "mathPath.h"
 
 // Trigonometry comes from the maths library's "cinz" functions with 1-ULP
@@ -65,12 +66,6 @@ namespace
 // vector lanes many times over, few enough to stay in the first-level cache.
 constexpr std::size_t kBlock = 16;
 
-// True when either sum is -0.
-bool MinusZeroIn(ForceSum f)
-{
-    return (f.x == 0.0f && std::signbit(f.x)) || (f.y == 0.0f && std::signbit(f.y));
-}
-
 // The PullsSumKernel over a PullsKernel: pulls a block at a time, then
 // added up one by one.
 PullsAdded SumPullsWith(PullsKernel kernel, float xi, float yi, double miG, const float* xs,
@@ -80,11 +75,7 @@ PullsAdded SumPullsWith(PullsKernel kernel, float xi, float yi, double miG, cons
     if (other != nullptr)
     {
         for (std::size_t t = 0; t < other->count; ++t)
-        {
-            ForceSum& o = other->sum;
-            o.x = static_cast<float>(static_cast<double>(o.x) + other->pullX[t]);
-            o.y = static_cast<float>(static_cast<double>(o.y) + other->pullY[t]);
-        }
+            other->sum = AddPull(other->sum, other->pullX[t], other->pullY[t]);
     }
     double pullX[kBlock];
     double pullY[kBlock];
@@ -94,8 +85,7 @@ PullsAdded SumPullsWith(PullsKernel kernel, float xi, float yi, double miG, cons
         kernel(xi, yi, miG, xs + k, ys + k, ms + k, n, pullX, pullY);
         for (std::size_t t = 0; t < n; ++t)
         {
-            f.x = static_cast<float>(static_cast<double>(f.x) + pullX[t]);
-            f.y = static_cast<float>(static_cast<double>(f.y) + pullY[t]);
+            f = AddPull(f, pullX[t], pullY[t]);
             if (stopAtMinusZero && MinusZeroIn(f))
                 return {f, k + t + 1};
         }
@@ -246,17 +236,17 @@ void PullsSse2(float xi, float yi, double miG, const float* xs, const float* ys,
 }
 #endif
 
-PullsKernel PullsKernelOf(MathPath path)
+PathKernels KernelsOf(MathPath path)
 {
     switch (path)
     {
 #if defined(__x86_64__)
     case MathPath::Avx512:
-        return PullsAvx512;
+        return {PullsAvx512, SumPullsAvx512};
     case MathPath::Avx:
-        return PullsAvx;
+        return {PullsAvx, SumPullsAvx};
     case MathPath::Sse2:
-        return PullsSse2;
+        return {PullsSse2, SumPullsSse2};
 #else
     case MathPath::Avx512:
     case MathPath::Avx:
@@ -265,27 +255,5 @@ PullsKernel PullsKernelOf(MathPath path)
     case MathPath::Purec:
         break;
     }
-    return PullsPurec;
-}
-
-PullsSumKernel PullsSumKernelOf(MathPath path)
-{
-    switch (path)
-    {
-#if defined(__x86_64__)
-    case MathPath::Avx512:
-        return SumPullsAvx512;
-    case MathPath::Avx:
-        return SumPullsAvx;
-    case MathPath::Sse2:
-        return SumPullsSse2;
-#else
-    case MathPath::Avx512:
-    case MathPath::Avx:
-    case MathPath::Sse2:
-#endif
-    case MathPath::Purec:
-        break;
-    }
-    return SumPullsPurec;
+    return {PullsPurec, SumPullsPurec};
 }

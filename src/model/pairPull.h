@@ -118,10 +118,14 @@ PullsAdded SumPullsAvx512(float xi, float yi, double miG, const float* xs, const
                           OtherPulls* other);
 #endif
 
-/// The kernel of path; path must run on this processor.
-PullsKernel PullsKernelOf(MathPath path);
+/// The kernels of one instruction-set path.
+struct PathKernels
+{
+    PullsKernel pulls;   ///< the pulls alone
+    PullsSumKernel sums; ///< the pulls added to a body's sums as they are worked out
+};
 
-/// The sum kernel of path; path must run on this processor.
-PullsSumKernel PullsSumKernelOf(MathPath path);
+/// The kernels of path; path must run on this processor.
+PathKernels KernelsOf(MathPath path);
 
 #endif // PELASTRUM_PAIRPULL_H
