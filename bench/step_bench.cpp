@@ -28,6 +28,7 @@
 #include "integrator.h"
 #include "mathPath.h"
 #include "mergeTouching.h"
+#include "kernels.h"
 #include "pairPull.h"
 #include "support/modelSupport.h"
 #include "univers.h"

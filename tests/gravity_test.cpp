@@ -16,6 +16,7 @@
 #include "support/modelSupport.h"
 #include "support/stepSettings.h"
 #include "univers.h"
+#include "singleRounding.h"
 
 using testsupport::FirstDifference;
 
@@ -132,7 +133,8 @@ bool AllFinite(const univers& u)
 
 // An independent transcription of the step, written for clarity rather than
 // speed, with every rounding point spelled out: single-precision values are
-// held in float variables, double ones in double variables. Its
+// held in float variables, double ones in double variables, each narrowing
+// written with ToSingle, which no optimiser can leave out. Its
 // trigonometry is the maths library's scalar, FMA-free 1-ULP functions, the
 // ones whose bits every path of the step reproduces (sin and cos from one
 // sincos: the separate functions round differently).
@@ -155,21 +157,21 @@ void AddReferencePull(const RefBody& a, const RefBody& b, float mi, float& fx, f
         q = 1.0;
     if (q < -1.0)
         q = -1.0;
-    float alpha = float(Sleef_cinz_asind1_u10purec(q));
+    float alpha = ToSingle(Sleef_cinz_asind1_u10purec(q));
     if (alpha != alpha)
         alpha = 0.0f;
     const double miG = double(mi) * kG;
-    const float F = float(miG * double(b.m) / double(r2));
+    const float F = ToSingle(miG * double(b.m) / double(r2));
     if (!std::isfinite(F))
         return;
     const Sleef_double_2 sc = Sleef_cinz_sincosd1_u10purec(double(alpha));
     const double c = sc.y;
     const double s = sc.x;
     if (dx < 0.0f)
-        fx = float(double(fx) + double(F) * c);
+        fx = ToSingle(double(fx) + double(F) * c);
     else
-        fx = float(double(fx) - double(F) * c);
-    fy = float(double(fy) - double(F) * s);
+        fx = ToSingle(double(fx) - double(F) * c);
+    fy = ToSingle(double(fy) - double(F) * s);
 }
 
 // masslessCounted, when given, is increased by the pairs with a massless
@@ -203,8 +205,8 @@ void ReferenceStep(std::vector<RefBody>& bodies, float& time, float dt,
         a.vy = dvy + a.vy;
         const float sx = a.vx + a.ovx;
         const float sy = a.vy + a.ovy;
-        a.x = float(double(a.x) + double(sx) * 0.5 * double(dt));
-        a.y = float(double(a.y) + double(sy) * 0.5 * double(dt));
+        a.x = ToSingle(double(a.x) + double(sx) * 0.5 * double(dt));
+        a.y = ToSingle(double(a.y) + double(sy) * 0.5 * double(dt));
     }
     time = time + dt;
 }

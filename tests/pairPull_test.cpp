@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "mathPath.h"
+#include "kernels.h"
 #include "pairPull.h"
 #include "support/lcgCloud.h"
 #include "support/modelSupport.h"
 #include "support/stepSettings.h"
+#include "singleRounding.h"
 
 namespace
 {
@@ -190,8 +192,8 @@ ForceSum AddInOrder(ForceSum f, const std::vector<double>& x, const std::vector<
 {
     for (std::size_t t = 0; t < count; ++t)
     {
-        f.x = float(double(f.x) + x[t]);
-        f.y = float(double(f.y) + y[t]);
+        f.x = ToSingle(double(f.x) + x[t]);
+        f.y = ToSingle(double(f.y) + y[t]);
     }
     return f;
 }
@@ -218,7 +220,7 @@ TEST_P(PairPullKernel, SumKernelAddsThePullsInOrder)
         otherY.push_back(1e10 * double(lcg.NextSigned()));
     }
     std::vector<double> pullX(row.x.size()), pullY(row.x.size());
-    PullsPurec(row.xi, row.yi, row.miG, row.x.data(), row.y.data(), row.m.data(), row.x.size(),
+    KernelsOf(MathPath::Purec).pulls(row.xi, row.yi, row.miG, row.x.data(), row.y.data(), row.m.data(), row.x.size(),
                pullX.data(), pullY.data());
     const PullsSumKernel kernel = KernelsOf(GetParam()).sums;
     const ForceSum start{1.5e3f, -2.5e3f};

@@ -59,7 +59,7 @@ TEST(StopSignals, TheFirstSignalIsKeptAndThePipeBecomesReadable)
         if (StopSignals::Received() != SIGTERM || !Readable(StopSignals::ReadFd()))
             return 4;
         ::raise(SIGINT);
-        if (StopSignals::Received() != SIGTERM || &StopSignals::Flag() == nullptr)
+        if (StopSignals::Received() != SIGTERM || StopSignals::Flag().load() != SIGTERM)
             return 5; // the first one stays
         char bytes[4] = {};
         if (::read(StopSignals::ReadFd(), bytes, sizeof bytes) != 2 || bytes[0] != SIGTERM ||

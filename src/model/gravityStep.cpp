@@ -4,14 +4,15 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "constants.h"
-#include "forceSum.h"
+#include "kernels.h"
 #include "mathPath.h"
 #include "pairPull.h"
 #include "pairWorker.h"
+#include "singleRounding.h"
+#include "stepSplit.h"
 
 namespace
 {
@@ -62,20 +63,9 @@ struct StepScratch
     std::atomic<std::size_t> rowsReady{0};    // helper rows below this are written
     std::atomic<std::size_t> rowsDone{0};     // bodies below this have moved, and the
                                               // helper's rows for them are used up
-    PullsKernel kernel = PullsPurec;          // the path this step takes
-    PullsSumKernel sumKernel = SumPullsPurec; // and its sums
-    std::size_t middle = 0;                   // h
-    std::size_t ringFrom = 0; // the helper's first-half rows start here, or past the body
-    // h as a share of N past N/2, and ringFrom as one taken off h, moved
-    // after every shared step toward the shares at which neither thread
-    // waits on the other in either half (Rebalance): how fast each core
-    // works on its part differs from machine to machine and moment to
-    // moment, and the splits change no bit of the result.
-    double middleShift = 0.0;
-    double ringShift = 0.0;
-    bool pinned = false;             // PinStepSplit holds both shares
-    std::int64_t stepperWaited[2]{}; // ns the stepping thread waited in each half
-    std::int64_t helperWaited[2]{};  // ns the helper waited there; written by the helper
+    PullsKernel kernel = nullptr;             // the path this step takes
+    PullsSumKernel sumKernel = nullptr;       // and its sums
+    StepSplit split;                          // where the threads split the rows
     // The next row's sum over its first partners, added up beside the ring
     // row of the one before (AddRowBesideNext): row carriedRow's sums (N)
     // over partners 0 ... carriedTo-1.
@@ -85,16 +75,10 @@ struct StepScratch
     bool shared = false; // the helper thread takes part in this step
 };
 
-// h, where the two threads split every row of partners.
-std::size_t Middle(const StepScratch& s)
-{
-    return s.middle;
-}
-
 // 0 in the first half's rows, 1 in the second's.
 std::size_t HalfOf(const StepScratch& s, std::size_t i)
 {
-    return i < Middle(s) ? 0 : 1;
+    return i < s.split.middle ? 0 : 1;
 }
 
 StepScratch& Scratch()
@@ -142,16 +126,17 @@ std::size_t MasslessAfter(const StepScratch& s, std::size_t k, std::size_t jEnd)
 ForceSum AddPulls(const StepScratch& s, std::size_t i, std::size_t kFirst, std::size_t n,
                   std::size_t jEnd, const double* pullX, const double* pullY, ForceSum f)
 {
+    SumPair sum = PairOf(f);
     for (std::size_t t = 0; t < n; ++t)
     {
-        f = AddPull(f, pullX[t], pullY[t]);
-        if (MinusZeroIn(f))
+        sum = AddPull(sum, pullX + t, pullY + t);
+        if (MinusZeroIn(sum))
         {
             const std::size_t k = kFirst + t;
-            f = AddMasslessPulls(s, i, s.body[k] + 1, MasslessAfter(s, k, jEnd), f);
+            sum = PairOf(AddMasslessPulls(s, i, s.body[k] + 1, MasslessAfter(s, k, jEnd), SumOf(sum)));
         }
     }
-    return f;
+    return SumOf(sum);
 }
 
 // f plus the pulls of partners jBegin ... jEnd-1 on body i, in order; i
@@ -181,7 +166,7 @@ ForceSum AddPullsOn(const StepScratch& s, std::size_t i, std::size_t jBegin, std
 // from there on have not moved while body i is stepped.
 std::size_t RowFrom(const StepScratch& s, std::size_t i)
 {
-    return std::max(i + 1, s.ringFrom);
+    return std::max(i + 1, s.split.ringFrom);
 }
 
 // Where the helper's row of body i starts in the ring: a row holds the
@@ -249,24 +234,12 @@ ForceSum AddRowBesideNext(StepScratch& s, std::size_t i, ForceSum f)
     return ring.sum;
 }
 
-// Waits until done() holds, adding the time it took (ns) to waited.
-template <class Done> void WaitCounted(std::int64_t& waited, const Done& done)
-{
-    if (done())
-        return;
-    const auto start = std::chrono::steady_clock::now();
-    pairworker::WaitUntil(done);
-    waited += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                  std::chrono::steady_clock::now() - start)
-                  .count();
-}
-
 // The helper's part of a step, row by row in order, never more than
 // kRingRows ahead of the stepping thread.
 void WorkOutHelperRows(StepScratch& s)
 {
     const std::size_t count = s.x.size();
-    const std::size_t h = Middle(s);
+    const std::size_t h = s.split.middle;
     for (std::size_t i = 0; i < count; ++i)
     {
         // The second half's partners are the first half's bodies, which must
@@ -276,7 +249,7 @@ void WorkOutHelperRows(StepScratch& s)
             const std::size_t done = s.rowsDone.load(std::memory_order_acquire);
             return done >= needDone && i < done + kRingRows;
         };
-        WaitCounted(s.helperWaited[HalfOf(s, i)], ready);
+        WaitCounted(s.split.helperWaited[HalfOf(s, i)], ready);
         if (i < h)
         {
             WorkOutRow(s, i);
@@ -291,28 +264,8 @@ void WorkOutHelperRows(StepScratch& s)
 
 void WaitForHelperRow(StepScratch& s, std::size_t i)
 {
-    WaitCounted(s.stepperWaited[HalfOf(s, i)],
+    WaitCounted(s.split.stepperWaited[HalfOf(s, i)],
                 [&] { return s.rowsReady.load(std::memory_order_acquire) > i; });
-}
-
-// Moves the splits of each half's rows by a part of the imbalance the last
-// shared step took stepNs (ns) to show: the helper's waiting means it can
-// take more partners of each row, the stepping thread's that it should take
-// fewer. A share of the step's time waited calls for about as large a share
-// of N moved (measured on a 2-core machine); half of it is moved at a time,
-// so that the splits settle over a few steps.
-void Rebalance(StepScratch& s, std::int64_t stepNs)
-{
-    constexpr double kGain = 0.5;
-    constexpr double kLimit = 0.25; // share of N either way
-    if (stepNs <= 0 || s.pinned)
-        return;
-    const auto imbalance = [&](std::size_t half) {
-        return kGain * static_cast<double>(s.helperWaited[half] - s.stepperWaited[half]) /
-               static_cast<double>(stepNs);
-    };
-    s.ringShift = std::clamp(s.ringShift + imbalance(0), -kLimit, kLimit);
-    s.middleShift = std::clamp(s.middleShift + imbalance(1), -kLimit, kLimit);
 }
 
 // The force on body i (N) from every partner, in increasing j; works on the
@@ -326,7 +279,7 @@ ForceSum ForceOn(StepScratch& s, std::size_t i)
         f = AddPullsOn(s, i, 0, i, f);
         return AddPullsOn(s, i, i + std::size_t(1), count, f);
     }
-    if (i < Middle(s))
+    if (i < s.split.middle)
     {
         std::size_t from = 0;
         if (s.carriedRow == i)
@@ -337,13 +290,13 @@ ForceSum ForceOn(StepScratch& s, std::size_t i)
         f = AddPullsOn(s, i, from, i, f);
         f = AddPullsOn(s, i, i + std::size_t(1), RowFrom(s, i), f);
         WaitForHelperRow(s, i);
-        if (i + 1 < Middle(s) && RowHasMassOnly(s, i))
+        if (i + 1 < s.split.middle && RowHasMassOnly(s, i))
             return AddRowBesideNext(s, i, f);
         return AddRow(s, i, f);
     }
     WaitForHelperRow(s, i);
     f = s.sums[i % kRingRows];
-    f = AddPullsOn(s, i, Middle(s), i, f);
+    f = AddPullsOn(s, i, s.split.middle, i, f);
     return AddPullsOn(s, i, i + std::size_t(1), count, f);
 }
 
@@ -376,7 +329,7 @@ void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld, MathPath
         }
     }
     s.before[count] = s.body.size();
-    const PathKernels kernels = KernelsOf(RunnablePath(path));
+    const PathKernels& kernels = KernelsOf(RunnablePath(path));
     s.kernel = kernels.pulls;
     s.sumKernel = kernels.sums;
     s.shared = helperHeld;
@@ -388,15 +341,7 @@ void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld, MathPath
         s.sums.resize(kRingRows);
         s.rowsReady.store(0);
         s.rowsDone.store(0);
-        const double n = static_cast<double>(count);
-        s.middle = static_cast<std::size_t>(std::clamp((0.5 + s.middleShift) * n, 1.0, n - 1.0));
-        const double from = static_cast<double>(s.middle) - s.ringShift * n;
-        s.ringFrom = static_cast<std::size_t>(std::clamp(from, 0.0, n));
-        for (std::size_t half : {0, 1})
-        {
-            s.stepperWaited[half] = 0;
-            s.helperWaited[half] = 0;
-        }
+        s.split.Begin(count);
         s.carriedRow = count; // none yet
     }
 }
@@ -404,10 +349,7 @@ void Prepare(StepScratch& s, const systemeTab& bodies, bool helperHeld, MathPath
 
 void PinStepSplit(double middle, double ring)
 {
-    StepScratch& s = Scratch();
-    s.pinned = !std::isnan(middle) && !std::isnan(ring);
-    s.middleShift = s.pinned ? std::clamp(middle, -0.45, 0.45) : 0.0;
-    s.ringShift = s.pinned ? std::clamp(ring, -1.0, 1.0) : 0.0;
+    Scratch().split.Pin(middle, ring);
 }
 
 void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker, MathPath path)
@@ -435,12 +377,10 @@ void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker, MathPath 
             // single, the products and the addition in double.
             const float sx = body.GetVx() + body.GetOVx();
             const float sy = body.GetVy() + body.GetOVy();
-            body.SetX(
-                static_cast<float>(static_cast<double>(body.GetX()) +
-                                   static_cast<double>(sx) * half * static_cast<double>(deltat)));
-            body.SetY(
-                static_cast<float>(static_cast<double>(body.GetY()) +
-                                   static_cast<double>(sy) * half * static_cast<double>(deltat)));
+            body.SetX(ToSingle(static_cast<double>(body.GetX()) +
+                               static_cast<double>(sx) * half * static_cast<double>(deltat)));
+            body.SetY(ToSingle(static_cast<double>(body.GetY()) +
+                               static_cast<double>(sy) * half * static_cast<double>(deltat)));
             // Later bodies feel this one where it now is.
             s.x[i] = body.GetX();
             s.y[i] = body.GetY();
@@ -457,9 +397,9 @@ void StepGravity(systemeTab& bodies, float deltat, PairWorker* worker, MathPath 
     {
         const auto start = std::chrono::steady_clock::now();
         lease.RunBoth(stepBodies, [&] { WorkOutHelperRows(s); });
-        Rebalance(s, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::steady_clock::now() - start)
-                         .count());
+        s.split.Rebalance(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now() - start)
+                              .count());
     }
     else
         stepBodies();

@@ -1,18 +1,17 @@
 #ifndef PELASTRUM_PAIRPULL_H
 #define PELASTRUM_PAIRPULL_H
 
-// The per-pair arithmetic of the gravity step, on each instruction-set path.
-// Every path rounds at the same points and takes its trigonometry from the
-// same bit-wise consistent, FMA-free family of the vector maths library, so
-// all of them give the same bits on every machine.
+// The per-pair arithmetic of the Classic gravity step: what a pair's pull is
+// and the kernels that work pulls out, one set per instruction-set path
+// (kernels.h). Every path rounds at the same points and takes its
+// trigonometry from the same bit-wise consistent, FMA-free family of the
+// vector maths library, so all of them give the same bits on every machine.
 //
-// Nothing here is inline or a template: the AVX and AVX-512 kernels' source
-// files are built for their instruction sets, and no code of them may end up
-// shared with the other paths.
+// Nothing here is inline or a template: the kernels' source files are built
+// for their instruction sets, and no code of them may end up shared with the
+// other paths.
 
 #include <cstddef>
-
-enum class MathPath; // mathPath.h
 
 /// Pull of one partner on the body being stepped, N, as the two double terms
 /// the force sums add: signs folded in (a - b equals a + (-b) exactly), and
@@ -52,7 +51,8 @@ struct OtherPulls
 /// Pull of a partner at (xj, yj) (m) of mass mj (kg) on a body at (xi, yi)
 /// (m) whose mass (kg, 1 for a test particle) times G is miG (m^3 s^-2).
 /// A pair in the same place, or with a pull beyond the float range, gives
-/// -0.0 twice. One pair at a time: the reference for every kernel.
+/// -0.0 twice. One pair at a time, on the plain C path: the rounding points
+/// are those of the kernels (laneKernels.h), where they are spelled out.
 PairPull PairPullOf(float xi, float yi, double miG, float xj, float yj, float mj);
 
 /// Works out the pulls (N) of count partners on a body at (xi, yi) (m) whose
@@ -72,60 +72,5 @@ using PullsKernel = void (*)(float xi, float yi, double miG, const float* xs, co
 using PullsSumKernel = PullsAdded (*)(float xi, float yi, double miG, const float* xs,
                                       const float* ys, const float* ms, std::size_t count,
                                       ForceSum f, bool stopAtMinusZero, OtherPulls* other);
-
-/// The PullsKernel of each path: one pair at a time with PairPullOf.
-void PullsPurec(float xi, float yi, double miG, const float* xs, const float* ys, const float* ms,
-                std::size_t count, double* pullX, double* pullY);
-
-#if defined(__x86_64__)
-/// The PullsKernel with SSE2, two pairs per call of the trigonometry.
-void PullsSse2(float xi, float yi, double miG, const float* xs, const float* ys, const float* ms,
-               std::size_t count, double* pullX, double* pullY);
-
-/// The PullsKernel with AVX, four pairs per call of the trigonometry. Only
-/// on a processor with AVX (MathPathRuns(MathPath::Avx)).
-void PullsAvx(float xi, float yi, double miG, const float* xs, const float* ys, const float* ms,
-              std::size_t count, double* pullX, double* pullY);
-
-/// The PullsKernel with AVX-512F, eight pairs per call of the trigonometry
-/// (pairPullAvx512.cpp). Only on a processor with AVX-512F
-/// (MathPathRuns(MathPath::Avx512)).
-void PullsAvx512(float xi, float yi, double miG, const float* xs, const float* ys, const float* ms,
-                 std::size_t count, double* pullX, double* pullY);
-#endif
-
-/// The PullsSumKernel of the plain C path, one pair at a time; the other
-/// paths' work out their pulls a vector at a time while they add up the
-/// ones before (pairPullAvx.cpp, pairPullAvx512.cpp).
-PullsAdded SumPullsPurec(float xi, float yi, double miG, const float* xs, const float* ys,
-                         const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
-                         OtherPulls* other);
-
-#if defined(__x86_64__)
-/// The PullsSumKernel with SSE2.
-PullsAdded SumPullsSse2(float xi, float yi, double miG, const float* xs, const float* ys,
-                        const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
-                        OtherPulls* other);
-
-/// The PullsSumKernel with AVX; only on a processor with AVX.
-PullsAdded SumPullsAvx(float xi, float yi, double miG, const float* xs, const float* ys,
-                       const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
-                       OtherPulls* other);
-
-/// The PullsSumKernel with AVX-512F; only on a processor with AVX-512F.
-PullsAdded SumPullsAvx512(float xi, float yi, double miG, const float* xs, const float* ys,
-                          const float* ms, std::size_t count, ForceSum f, bool stopAtMinusZero,
-                          OtherPulls* other);
-#endif
-
-/// The kernels of one instruction-set path.
-struct PathKernels
-{
-    PullsKernel pulls;   ///< the pulls alone
-    PullsSumKernel sums; ///< the pulls added to a body's sums as they are worked out
-};
-
-/// The kernels of path; path must run on this processor.
-PathKernels KernelsOf(MathPath path);
 
 #endif // PELASTRUM_PAIRPULL_H

@@ -1,21 +1,18 @@
 #ifndef PELASTRUM_PULLCHAIN_H
 #define PELASTRUM_PULLCHAIN_H
 
-// The force sums of one body as the SIMD kernels carry them from pull to
-// pull: x and y in the two low float lanes of one register, so that a pull
-// costs one widening, one addition and one narrowing for both. Each lane is
-// exactly the scalar float(double(sum) + pull).
+// The force sums of one body as the kernels carry them from pull to pull
+// (a SumPair, singleRounding.h), added while the kernel works out the next
+// pulls.
 //
 // Everything here has internal linkage: each kernel's source file, built for
 // its own instruction set, gets a copy of its own, and no copy can stand in
 // for another file's.
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-
 #include <cstddef>
 
 #include "pairPull.h"
+#include "singleRounding.h"
 
 // The additions stay in registers only where the functions that carry the
 // sums are inlined into the kernel's loop; the compiler is told so.
@@ -23,37 +20,6 @@
 
 namespace
 {
-/// The sums f (N) as a register: x in lane 0, y in lane 1.
-__m128 ChainOf(ForceSum f)
-{
-    return _mm_setr_ps(f.x, f.y, 0.0f, 0.0f);
-}
-
-/// The sums in register sum, back as a ForceSum (N).
-ForceSum SumOf(__m128 sum)
-{
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, sum);
-    return {lanes[0], lanes[1]};
-}
-
-/// sum plus the pull (pullX, pullY) (N): widened, added in double and
-/// rounded back to float, lane by lane.
-__m128 AddPull(__m128 sum, const double* pullX, const double* pullY)
-{
-    const __m128d pull = _mm_loadh_pd(_mm_load_sd(pullX), pullY);
-    return _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(sum), pull));
-}
-
-/// True when either sum is -0, where a massless partner's zero pull still
-/// counts (ZeroPullCounts in the step).
-bool MinusZeroIn(__m128 sum)
-{
-    const __m128i minusZero = _mm_set1_epi32(static_cast<int>(0x80000000U));
-    return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(sum), minusZero))) &
-            3) != 0;
-}
-
 /// Pulls worked out by a kernel and waiting to be added to the sums, in
 /// order: pullX[t], pullY[t] for t = next ... count-1 (N; borrowed).
 struct PendingPulls
@@ -66,12 +32,12 @@ struct PendingPulls
 
 /// Adds up to n of the pending pulls to sum, in order. With stopAtMinusZero
 /// it stops after a pull that leaves either sum at -0 and returns true.
-PELASTRUM_INLINE_CHAIN bool AddPending(__m128& sum, PendingPulls& pending, std::size_t n,
+PELASTRUM_INLINE_CHAIN bool AddPending(SumPair& sum, PendingPulls& pending, std::size_t n,
                                        bool stopAtMinusZero)
 {
-    // Worked on in locals: __m128 may alias anything, so a sum kept behind
+    // Worked on in locals: a vector may alias anything, so a sum kept behind
     // the reference would be stored and loaded again around every pull.
-    __m128 s = sum;
+    SumPair s = sum;
     const double* const pullX = pending.pullX;
     const double* const pullY = pending.pullY;
     std::size_t t = pending.next;
@@ -101,11 +67,11 @@ PELASTRUM_INLINE_CHAIN bool AddPending(__m128& sum, PendingPulls& pending, std::
 /// sums and pulls too (OtherPulls).
 template <bool kBeside> struct Adding
 {
-    __m128 sum;           ///< N, x and y
+    SumPair sum;          ///< N, x and y
     PendingPulls pending; ///< the previous chunk's pulls
     bool stopAtMinusZero;
     bool stopped;       ///< stopped after a partner that left a sum at -0
-    __m128 otherSum;    ///< N: another body's sums (OtherPulls)
+    SumPair otherSum;   ///< N: another body's sums (OtherPulls)
     PendingPulls other; ///< that body's pulls, worked out before
 };
 
@@ -130,7 +96,8 @@ template <bool kBeside> PELASTRUM_INLINE_CHAIN void AddSome(Adding<kBeside>& a, 
 /// An Adding for a kernel that only works out pulls.
 Adding<false> NothingToAdd()
 {
-    return {_mm_setzero_ps(), {}, false, false, _mm_setzero_ps(), {}};
+    const SumPair zero = PairOf(ForceSum{0.0f, 0.0f});
+    return {zero, {}, false, false, zero, {}};
 }
 
 /// The loop of a PullsSumKernel: workOut(k, count - k, pullX, pullY, adding)
@@ -173,17 +140,16 @@ PELASTRUM_INLINE_CHAIN PullsAdded SumPullsByChunks(std::size_t count, ForceSum f
 {
     if (other == nullptr)
     {
-        Adding<false> a = {ChainOf(f), {}, stopAtMinusZero, false, _mm_setzero_ps(), {}};
+        Adding<false> a = {PairOf(f), {}, stopAtMinusZero, false, PairOf(ForceSum{0.0f, 0.0f}), {}};
         return SumPullsByChunks<kChunk>(count, a, workOut);
     }
-    Adding<true> a = {ChainOf(f),          {},
+    Adding<true> a = {PairOf(f),          {},
                       stopAtMinusZero,     false,
-                      ChainOf(other->sum), {other->pullX, other->pullY, other->count, 0}};
+                      PairOf(other->sum), {other->pullX, other->pullY, other->count, 0}};
     const PullsAdded added = SumPullsByChunks<kChunk>(count, a, workOut);
     other->sum = SumOf(a.otherSum);
     return added;
 }
 } // namespace
-#endif
 
 #endif // PELASTRUM_PULLCHAIN_H

@@ -18,16 +18,17 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/startingUniverse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mathPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pairPull.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pairPullAvx.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pairPullAvx512.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stepSplit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernelsPurec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernelsSse2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernelsAvx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernelsAvx512.cpp
   ${CMAKE_CURRENT_LIST_DIR}/universeFingerprint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integratorKind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/phaseState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/newtonPull.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/newtonPullAvx.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/newtonPullAvx512.cpp
   ${CMAKE_CURRENT_LIST_DIR}/universeEnergy.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/universeEnergyAvx512.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ias15.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ias15Memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrator.cpp
@@ -41,22 +42,25 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/history.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stopSignals.cpp)
 
-# The AVX kernels of the gravity step and of the Newtonian pull are the only
-# files built for AVX, and their AVX-512 counterparts with that of the
-# energy's pair sum the only files built for AVX-512F; each runs only on
+# Each instruction set's kernels (one lane type and the instantiation of
+# laneKernels.h) are the only files built for that set, and run only on
 # processors that have its instructions (mathPath.cpp). Never FMA
 # (-mavx512f does not imply -mfma, and contraction stays off): every path
 # must round exactly as the others. Set here so that every build of the
 # sources sees it (source properties belong to the folder that includes
 # this file).
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/pairPullAvx.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/newtonPullAvx.cpp
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernelsAvx.cpp
                               PROPERTIES COMPILE_OPTIONS -mavx)
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/pairPullAvx512.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/newtonPullAvx512.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/universeEnergyAvx512.cpp
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernelsAvx512.cpp
                               PROPERTIES COMPILE_OPTIONS -mavx512f)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Without the x86-64 conversion intrinsics (singleRounding.h), GCC's
+  # straight-line vectoriser is kept from pairing the force sums, whose
+  # roundings it would fold away.
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernelsPurec.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/gravityStep.cpp
+                              PROPERTIES COMPILE_OPTIONS -fno-tree-slp-vectorize)
 endif()
 
 # SLEEF, the vector maths library that the gravity step takes its

@@ -33,24 +33,6 @@ UniverseEnergy MeasureEnergy(const systemeTab& bodies, PairWorker* worker = null
 UniverseEnergy MeasureEnergy(const PhaseState& state, PairWorker* worker = nullptr,
                              MathPath path = BestMathPath());
 
-/// The arrays a kernel of the potential's rows reads, all borrowed: n
-/// bodies' positions (m) and masses (kg).
-struct PotentialBodies
-{
-    const double* x;
-    const double* y;
-    const double* m;
-    std::size_t n;
-};
-
-/// Adds the shares m_j / r_ij (kg/m) of body i's later partners j = i+1,
-/// i+2, ... to the four running sums sum[0 ... 3] of its row (borrowed), the
-/// share of j to sum[(j - i - 1) mod 4] in increasing j, exactly as the plain
-/// rows do (a massless partner's share is +0), eight partners at a time with
-/// AVX-512F for as long as eight remain; returns the first partner not added
-/// (universeEnergyAvx512.cpp). Only for processors with AVX-512F.
-std::size_t PotentialSharesAvx512(const PotentialBodies& bodies, std::size_t i, double* sum);
-
 /// Whether now has an energy drift against baseline: now has a pair of
 /// bodies with mass (so that its potential means something) and baseline's
 /// total is not 0 J.
