@@ -11,12 +11,12 @@
 
 #include "gravityStep.h"
 #include "rangeGuard.h"
+#include "singleRounding.h"
 #include "startingUniverse.h"
 #include "support/lcgCloud.h"
 #include "support/modelSupport.h"
 #include "support/stepSettings.h"
 #include "univers.h"
-#include "singleRounding.h"
 
 using testsupport::FirstDifference;
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "mathPath.h"
 #include "kernels.h"
+#include "mathPath.h"
 #include "pairPull.h"
+#include "singleRounding.h"
 #include "support/lcgCloud.h"
 #include "support/modelSupport.h"
 #include "support/stepSettings.h"
-#include "singleRounding.h"
 
 namespace
 {
@@ -220,7 +220,8 @@ TEST_P(PairPullKernel, SumKernelAddsThePullsInOrder)
         otherY.push_back(1e10 * double(lcg.NextSigned()));
     }
     std::vector<double> pullX(row.x.size()), pullY(row.x.size());
-    KernelsOf(MathPath::Purec).pulls(row.xi, row.yi, row.miG, row.x.data(), row.y.data(), row.m.data(), row.x.size(),
+    KernelsOf(MathPath::Purec)
+        .pulls(row.xi, row.yi, row.miG, row.x.data(), row.y.data(), row.m.data(), row.x.size(),
                pullX.data(), pullY.data());
     const PullsSumKernel kernel = KernelsOf(GetParam()).sums;
     const ForceSum start{1.5e3f, -2.5e3f};

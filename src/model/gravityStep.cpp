@@ -60,12 +60,12 @@ struct StepScratch
     std::vector<std::size_t> before; // before[j]: bodies with mass below index j, j = 0 ... N
     std::vector<double> rowX, rowY;  // N: kRingRows first-half rows of helper pulls (RowStart)
     std::vector<ForceSum> sums;      // kRingRows: second-half sums from the helper
-    std::atomic<std::size_t> rowsReady{0};    // helper rows below this are written
-    std::atomic<std::size_t> rowsDone{0};     // bodies below this have moved, and the
-                                              // helper's rows for them are used up
-    PullsKernel kernel = nullptr;             // the path this step takes
-    PullsSumKernel sumKernel = nullptr;       // and its sums
-    StepSplit split;                          // where the threads split the rows
+    std::atomic<std::size_t> rowsReady{0}; // helper rows below this are written
+    std::atomic<std::size_t> rowsDone{0};  // bodies below this have moved, and the
+                                           // helper's rows for them are used up
+    PullsKernel kernel = nullptr;          // the path this step takes
+    PullsSumKernel sumKernel = nullptr;    // and its sums
+    StepSplit split;                       // where the threads split the rows
     // The next row's sum over its first partners, added up beside the ring
     // row of the one before (AddRowBesideNext): row carriedRow's sums (N)
     // over partners 0 ... carriedTo-1.
@@ -133,7 +133,8 @@ ForceSum AddPulls(const StepScratch& s, std::size_t i, std::size_t kFirst, std::
         if (MinusZeroIn(sum))
         {
             const std::size_t k = kFirst + t;
-            sum = PairOf(AddMasslessPulls(s, i, s.body[k] + 1, MasslessAfter(s, k, jEnd), SumOf(sum)));
+            sum = PairOf(
+                AddMasslessPulls(s, i, s.body[k] + 1, MasslessAfter(s, k, jEnd), SumOf(sum)));
         }
     }
     return SumOf(sum);

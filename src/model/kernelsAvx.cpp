@@ -66,6 +66,7 @@ struct AvxLanes
     {
         return _mm256_or_pd(_mm256_and_pd(m, yes), _mm256_andnot_pd(m, no));
     }
+    PELASTRUM_LANE Real Keep(Mask m, Real a) { return _mm256_and_pd(m, a); }
     PELASTRUM_LANE Real AddWhere(Mask m, Real a, Real b) { return Select(m, Add(a, b), a); }
 
     PELASTRUM_LANE Real Asin(Real a) { return Sleef_cinz_asind4_u10avx(a); }

@@ -69,6 +69,7 @@ struct Avx512Lanes
         return static_cast<Mask>(n >= kWidth ? 0xFFU : (1U << n) - 1U);
     }
     PELASTRUM_LANE Real Select(Mask m, Real yes, Real no) { return _mm512_mask_mov_pd(no, m, yes); }
+    PELASTRUM_LANE Real Keep(Mask m, Real a) { return _mm512_maskz_mov_pd(m, a); }
     PELASTRUM_LANE Real AddWhere(Mask m, Real a, Real b) { return _mm512_mask_add_pd(a, m, a, b); }
     PELASTRUM_LANE Real HighQuadDown(Real a)
     {

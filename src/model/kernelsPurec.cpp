@@ -43,6 +43,7 @@ struct PurecLanes
     PELASTRUM_LANE Mask Both(Mask a, Mask b) { return a && b; }
     PELASTRUM_LANE Mask FirstLanes(std::size_t n) { return n > 0; }
     PELASTRUM_LANE Real Select(Mask m, Real yes, Real no) { return m ? yes : no; }
+    PELASTRUM_LANE Real Keep(Mask m, Real a) { return m ? a : 0.0; }
     PELASTRUM_LANE Real AddWhere(Mask m, Real a, Real b) { return m ? a + b : a; }
 
     PELASTRUM_LANE Real Asin(Real a) { return Sleef_cinz_asind1_u10purec(a); }

@@ -63,6 +63,7 @@ struct Sse2Lanes
     {
         return _mm_or_pd(_mm_and_pd(m, yes), _mm_andnot_pd(m, no));
     }
+    PELASTRUM_LANE Real Keep(Mask m, Real a) { return _mm_and_pd(m, a); }
     PELASTRUM_LANE Real AddWhere(Mask m, Real a, Real b) { return Select(m, Add(a, b), a); }
 
     PELASTRUM_LANE Real Asin(Real a) { return Sleef_cinz_asind2_u10sse2(a); }

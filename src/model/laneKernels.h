@@ -22,7 +22,8 @@
 //   NotEqual                  true where a NaN is
 //   Ordered(v)                true where v is not a NaN
 //   Both(a, b), FirstLanes(n) masks: a and b; the first n lanes
-//   Select(m, yes, no), AddWhere(m, a, b) (a + b where m, a elsewhere)
+//   Select(m, yes, no), Keep(m, v) (v where m, +0 elsewhere),
+//   AddWhere(m, a, b) (a + b where m, a elsewhere)
 //   Asin(v), SinCos(v, sin, cos)   the maths library's 1-ULP, FMA-free
 //                             "cinz" functions, whose bits are the same at
 //                             every width (sin and cos from one call)
@@ -45,6 +46,7 @@
 // Each lane operation is one instruction: inlined everywhere, whatever the
 // optimiser's estimate of the kernels' size.
 #define PELASTRUM_LANE static inline __attribute__((always_inline))
+#define PELASTRUM_LAMBDA __attribute__((always_inline))
 
 namespace
 {
@@ -69,7 +71,8 @@ PELASTRUM_LANE typename L::Single LoadSinglesFirstPadded(const float* p, std::si
 }
 
 /// The first n (below kWidth) lanes of v stored to p, nothing past them.
-template <class L> PELASTRUM_LANE void StoreFirstPadded(double* p, typename L::Real v, std::size_t n)
+template <class L>
+PELASTRUM_LANE void StoreFirstPadded(double* p, typename L::Real v, std::size_t n)
 {
     alignas(64) double lanes[L::kWidth];
     L::Store(lanes, v);
@@ -103,6 +106,19 @@ template <class L> PELASTRUM_LANE typename L::Single SinglesAt(const float* p, s
     return left >= L::kWidth ? L::LoadSingles(p) : L::LoadSinglesFirst(p, left);
 }
 
+/// Calls vector(c, left) for each vector of partners 0 ... n-1: left is
+/// kWidth for every whole vector, known when it is inlined, and what remains
+/// for a last, partial one.
+template <class L, typename Vector>
+PELASTRUM_INLINE_CHAIN void ByVectors(std::size_t n, Vector vector)
+{
+    std::size_t c = 0;
+    for (; c + L::kWidth <= n; c += L::kWidth)
+        vector(c, L::kWidth);
+    if (c < n)
+        vector(c, n - c);
+}
+
 /// First pass, partners 0 ... n-1: the clamped quotient dy / sqrt(r2) into q
 /// and the pull (N), rounded to single precision, into F, both in double.
 /// Differences and squares in single precision. Lanes past n are worked out
@@ -114,9 +130,7 @@ PELASTRUM_INLINE_CHAIN void QuotientsAndPulls(const PulledBody<L>& b, const floa
 {
     const typename L::Real one = L::Splat(1.0);
     const typename L::Real minusOne = L::Splat(-1.0);
-    for (std::size_t c = 0; c < n; c += L::kWidth)
-    {
-        const std::size_t left = n - c;
+    ByVectors<L>(n, [&](std::size_t c, std::size_t left) PELASTRUM_LAMBDA {
         const typename L::Single dx = L::SubSingles(b.xi, SinglesAt<L>(xs + c, left));
         const typename L::Single dy = L::SubSingles(b.yi, SinglesAt<L>(ys + c, left));
         const typename L::Single r2 = L::AddSingles(L::MulSingles(dy, dy), L::MulSingles(dx, dx));
@@ -130,7 +144,7 @@ PELASTRUM_INLINE_CHAIN void QuotientsAndPulls(const PulledBody<L>& b, const floa
         L::Store(q + c, qv);
         const typename L::Real mj = L::Widen(SinglesAt<L>(ms + c, left));
         L::Store(F + c, L::Widen(L::Narrow(L::Div(L::Mul(b.miG, mj), r2d))));
-    }
+    });
 }
 
 /// Pending pulls added to the sums per vector of partners in the angles'
@@ -143,12 +157,11 @@ template <class L> constexpr std::size_t kAddedInPulls = L::kWidth / 2;
 template <class L, typename Add>
 PELASTRUM_INLINE_CHAIN void Angles(std::size_t n, double* q, Add& a)
 {
-    const typename L::Real zero = L::Splat(0.0);
     for (std::size_t c = 0; c < n; c += L::kWidth)
     {
         AddSome(a, kAddedInAngles<L>);
         const typename L::Real alpha = L::Widen(L::Narrow(L::Asin(L::Load(q + c))));
-        L::Store(q + c, L::Select(L::Ordered(alpha), alpha, zero));
+        L::Store(q + c, L::Keep(L::Ordered(alpha), alpha));
     }
 }
 
@@ -164,9 +177,7 @@ PELASTRUM_INLINE_CHAIN void Pulls(const PulledBody<L>& b, const float* xs, std::
     const typename L::Real nothing = L::Splat(-0.0);
     const typename L::Real infinity = L::Splat(__builtin_inf());
     const typename L::Real zero = L::Splat(0.0);
-    for (std::size_t c = 0; c < n; c += L::kWidth)
-    {
-        const std::size_t left = n - c;
+    ByVectors<L>(n, [&](std::size_t c, std::size_t left) PELASTRUM_LAMBDA {
         const typename L::Real dx = L::Widen(L::SubSingles(b.xi, SinglesAt<L>(xs + c, left)));
         const typename L::Real Fv = L::Load(F + c);
         const typename L::Mask finite = L::Less(L::Abs(Fv), infinity); // NaN: not
@@ -189,7 +200,7 @@ PELASTRUM_INLINE_CHAIN void Pulls(const PulledBody<L>& b, const float* xs, std::
             L::StoreFirst(pullX + c, px, left);
             L::StoreFirst(pullY + c, py, left);
         }
-    }
+    });
 }
 
 /// The PullsKernel over L.
@@ -296,13 +307,12 @@ PELASTRUM_LANE typename L::Real SharesAt(const PotentialBodies& b, typename L::R
                                          typename L::Real yi, std::size_t j, std::size_t left)
 {
     using Real = typename L::Real;
-    const Real zero = L::Splat(0.0);
     const bool whole = left >= L::kWidth;
     const Real dx = L::Sub(whole ? L::Load(b.x + j) : L::LoadFirst(b.x + j, left), xi);
     const Real dy = L::Sub(whole ? L::Load(b.y + j) : L::LoadFirst(b.y + j, left), yi);
     const Real r = L::Sqrt(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)));
     const Real m = whole ? L::Load(b.m + j) : L::LoadFirst(b.m + j, left);
-    const Real shares = L::Select(L::NotEqual(m, zero), L::Div(m, r), zero);
+    const Real shares = L::Keep(L::NotEqual(m, L::Splat(0.0)), L::Div(m, r));
     return whole ? shares : L::Select(L::FirstLanes(left), shares, L::Splat(-0.0));
 }
 
@@ -329,20 +339,22 @@ template <class L> double PotentialRowOver(const PotentialBodies& b, std::size_t
             for (std::size_t v = 0; v < kVectors; ++v)
                 acc[v] = L::Add(acc[v], SharesAt<L>(b, xi, yi, j + v * L::kWidth, L::kWidth));
         for (std::size_t v = 0; v < kVectors && j + v * L::kWidth < b.n; ++v)
-            acc[v] = L::Add(acc[v], SharesAt<L>(b, xi, yi, j + v * L::kWidth,
-                                                b.n - j - v * L::kWidth));
+            acc[v] =
+                L::Add(acc[v], SharesAt<L>(b, xi, yi, j + v * L::kWidth, b.n - j - v * L::kWidth));
         for (std::size_t v = 0; v < kVectors; ++v)
             L::Store(sum + v * L::kWidth, acc[v]);
     }
     else
     {
         Real acc = L::Splat(0.0);
-        for (; j < b.n; j += L::kWidth)
-        {
-            const Real shares = SharesAt<L>(b, xi, yi, j, b.n - j);
+        const auto add = [&](Real shares) {
             acc = L::Add(acc, shares);
             acc = L::Add(acc, L::HighQuadDown(shares));
-        }
+        };
+        for (; j + L::kWidth <= b.n; j += L::kWidth)
+            add(SharesAt<L>(b, xi, yi, j, L::kWidth));
+        if (j < b.n)
+            add(SharesAt<L>(b, xi, yi, j, b.n - j));
         L::Store(sum, acc);
     }
     return (sum[0] + sum[1]) + (sum[2] + sum[3]);

@@ -144,7 +144,7 @@ PELASTRUM_INLINE_CHAIN PullsAdded SumPullsByChunks(std::size_t count, ForceSum f
         return SumPullsByChunks<kChunk>(count, a, workOut);
     }
     Adding<true> a = {PairOf(f),          {},
-                      stopAtMinusZero,     false,
+                      stopAtMinusZero,    false,
                       PairOf(other->sum), {other->pullX, other->pullY, other->count, 0}};
     const PullsAdded added = SumPullsByChunks<kChunk>(count, a, workOut);
     other->sum = SumOf(a.otherSum);

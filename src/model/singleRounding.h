@@ -96,7 +96,8 @@ inline ForceSum SumOf(SumPair s)
 
 inline SumPair AddPull(SumPair s, const double* pullX, const double* pullY)
 {
-    return {ToSingle(static_cast<double>(s.x) + *pullX), ToSingle(static_cast<double>(s.y) + *pullY)};
+    return {ToSingle(static_cast<double>(s.x) + *pullX),
+            ToSingle(static_cast<double>(s.y) + *pullY)};
 }
 
 inline bool MinusZeroIn(SumPair s)

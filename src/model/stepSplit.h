@@ -15,11 +15,11 @@
 /// The split of one thread's shared steps, kept from step to step.
 struct StepSplit
 {
-    std::size_t middle = 0;   ///< h: the body where the threads split every row
-    std::size_t ringFrom = 0; ///< the helper's first-half rows start here, or past the body
-    double middleShift = 0.0; ///< h as a share of N past N/2
-    double ringShift = 0.0;   ///< ringFrom as a share of N taken off h
-    bool pinned = false;      ///< Pin holds both shares
+    std::size_t middle = 0;          ///< h: the body where the threads split every row
+    std::size_t ringFrom = 0;        ///< the helper's first-half rows start here, or past the body
+    double middleShift = 0.0;        ///< h as a share of N past N/2
+    double ringShift = 0.0;          ///< ringFrom as a share of N taken off h
+    bool pinned = false;             ///< Pin holds both shares
     std::int64_t stepperWaited[2]{}; ///< ns the stepping thread waited in each half
     std::int64_t helperWaited[2]{};  ///< ns the helper waited there; written by the helper
 
