@@ -4,11 +4,13 @@
 BUILD    ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+RELEASE_BUILD ?= build-release
+CLANG_BUILD ?= build-clang
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors under CI.
 CMAKE_FLAGS ?= $(if $(CI),-DPELASTRUM_WERROR=ON,)
 
-.PHONY: all deps configure build run build-run test test-asan test-tsan bench clean
+.PHONY: all deps configure build run build-run test test-asan test-tsan test-same-bits bench clean
 
 all: build
 
@@ -59,6 +61,23 @@ test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_TSAN=ON -DPELASTRUM_BUILD_BENCH=OFF -DPELASTRUM_UNITY=ON >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target model_tests view_tests batch_tests gui_tests
 	@bash tools/run-tsan-tests.sh $(TSAN_BUILD)
+
+# The same bits from any build: the model's tests and the batch tool built
+# for Release (-O3) with GCC and with Clang (only those targets, the
+# libraries eight sources to a unit); the tests run in both, and the batch
+# tool's fingerprints of every integrator on every path compared with those
+# of the -O2 build (tools/same-bits.sh).
+SAME_BITS_FLAGS = $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DPELASTRUM_BUILD_BENCH=OFF -DPELASTRUM_UNITY=ON
+
+test-same-bits: build
+	@cmake -S . -B $(RELEASE_BUILD) $(SAME_BITS_FLAGS) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target model_tests pelastrum-batch
+	@CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(SAME_BITS_FLAGS) >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS) --target model_tests pelastrum-batch
+	@$(RELEASE_BUILD)/tests/model_tests --gtest_brief=1
+	@$(CLANG_BUILD)/tests/model_tests --gtest_brief=1
+	@bash tools/same-bits.sh $(BUILD)/src/batch/pelastrum-batch \
+	  $(RELEASE_BUILD)/src/batch/pelastrum-batch $(CLANG_BUILD)/src/batch/pelastrum-batch
 
 bench: build
 	./$(BUILD)/bench/pelastrum_bench
@@ -113,7 +132,7 @@ inspector-picture: build
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/tools/pictures/pelastrum-inspector-picture examples/solar-system-2026.plm docs/inspector.png 3
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)
 
 # ---------------------------------------------------------------- reliability
 
