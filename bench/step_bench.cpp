@@ -235,7 +235,7 @@ void BM_Energy(benchmark::State& state, MathPath path)
 }
 
 const bool energyRegistered = [] {
-    for (MathPath path : kStepPaths)
+    for (MathPath path : {MathPath::Purec, MathPath::Sse2, MathPath::Avx, MathPath::Avx512})
         benchmark::RegisterBenchmark((std::string("BM_Energy/") + MathPathName(path)).c_str(),
                                      BM_Energy, path)
             ->Arg(2000)
