@@ -9,7 +9,7 @@
 
 #include "mergeTouching.h"
 #include "session.h"
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
 #include "universeFile.h"

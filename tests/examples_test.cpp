@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "sessionLines.h"
+#include "savedSessionLines.h"
 #include "simulation.h"
 #include "startingUniverse.h"
 #include "support/fileSupport.h"

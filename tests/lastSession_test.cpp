@@ -18,7 +18,7 @@
 
 #include "lastSession.h"
 #include "session.h"
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 #include "support/fileSupport.h"
 #include "support/modelSupport.h"
 #include "undoFile.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "session.h"
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 #include "startingUniverse.h"
 #include "support/localeSupport.h"
 #include "support/modelSupport.h"

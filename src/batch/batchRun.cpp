@@ -14,7 +14,7 @@
 #include "batchReport.h"
 #include "csvOutput.h"
 #include "progressLine.h"
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 #include "simulation.h"
 #include "univers.h"
 #include "universeFile.h"

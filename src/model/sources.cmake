@@ -1,46 +1,62 @@
-# The model library's sources: bodies, universe, gravity step, history, save
-# file. One list for the main build and the fuzzer, which compiles them with
-# its own instrumentation.
+# The model library's sources, a folder per concern: bodies (a body, the
+# table, the universe), measures (energy, fingerprint, centre of mass, orbit
+# figures), step (the Classic step, the pair worker, the paths, a tick's
+# step with its guards) and step/kernels (the numeric kernels per
+# instruction set), integrators, files (the save file and its session
+# lines), history (the recorded states) and undo. One list for the main
+# build and the fuzzer, which compiles them with its own instrumentation.
+# Headers are included by their names: every folder is on the include path
+# (PELASTRUM_MODEL_INCLUDE_DIRS).
+set(PELASTRUM_MODEL_INCLUDE_DIRS
+  ${CMAKE_CURRENT_LIST_DIR}
+  ${CMAKE_CURRENT_LIST_DIR}/bodies
+  ${CMAKE_CURRENT_LIST_DIR}/measures
+  ${CMAKE_CURRENT_LIST_DIR}/step
+  ${CMAKE_CURRENT_LIST_DIR}/step/kernels
+  ${CMAKE_CURRENT_LIST_DIR}/integrators
+  ${CMAKE_CURRENT_LIST_DIR}/files
+  ${CMAKE_CURRENT_LIST_DIR}/history
+  ${CMAKE_CURRENT_LIST_DIR}/undo)
+
 set(PELASTRUM_MODEL_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/systeme.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/systemeTab.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/univers.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gravityStep.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pairWorker.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/universeFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/universeParser.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/sessionLines.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/sessionCollected.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/sessionFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/atomicFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/rangeGuard.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/univArray.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/startingUniverse.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mathPath.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pairPull.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stepSplit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kernels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kernelsPurec.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kernelsSse2.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kernelsAvx.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kernelsAvx512.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/universeFingerprint.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/integratorKind.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/phaseState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/newtonPull.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/universeEnergy.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ias15.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ias15Memory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/integrator.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mergeTouching.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/undoStack.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/undoFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/centreOfMass.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/orbitFigures.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/viewOrigin.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/simulation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/history.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stopSignals.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/bodies/startingUniverse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bodies/systeme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bodies/systemeTab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bodies/univers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bodies/viewOrigin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/measures/centreOfMass.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/measures/orbitFigures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/measures/universeEnergy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/measures/universeFingerprint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/gravityStep.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/mathPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/mergeTouching.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/pairWorker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/rangeGuard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/simulation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/stepSplit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsAvx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsAvx512.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsPurec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsSse2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/pairPull.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/integrators/ias15.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/integrators/ias15Memory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/integrators/integrator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/integrators/integratorKind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/integrators/newtonPull.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/integrators/phaseState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/atomicFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/savedSessionCollected.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/savedSessionFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/savedSessionLines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/universeFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/universeParser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/history/history.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/history/univArray.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undo/undoFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undo/undoStack.cpp)
 
 # Each instruction set's kernels (one lane type and the instantiation of
 # laneKernels.h) are the only files built for that set, and run only on
@@ -50,16 +66,16 @@ set(PELASTRUM_MODEL_SOURCES
 # sources sees it (source properties belong to the folder that includes
 # this file).
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernelsAvx.cpp
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsAvx.cpp
                               PROPERTIES COMPILE_OPTIONS -mavx)
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernelsAvx512.cpp
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsAvx512.cpp
                               PROPERTIES COMPILE_OPTIONS -mavx512f)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Without the x86-64 conversion intrinsics (singleRounding.h), GCC's
   # straight-line vectoriser is kept from pairing the force sums, whose
   # roundings it would fold away.
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernelsPurec.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/gravityStep.cpp
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsPurec.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/step/gravityStep.cpp
                               PROPERTIES COMPILE_OPTIONS -fno-tree-slp-vectorize)
 endif()
 

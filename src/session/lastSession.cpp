@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "session.h"
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 #include "undoFile.h"
 
 namespace

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "history.h"
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 #include "simulation.h"
 #include "stepThread.h"
 #include "undoStack.h"

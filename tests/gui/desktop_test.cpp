@@ -24,7 +24,7 @@
 #include "menuTable.h"
 #include "planeMapping.h"
 #include "recentFiles.h"
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
 

@@ -12,7 +12,7 @@
 #include "elidedPath.h"
 #include "fileDropTarget.h"
 #include "recentFiles.h"
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 #include "sessionKeeper.h"
 #include "view2DWindow.h"
 

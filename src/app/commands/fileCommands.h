@@ -67,7 +67,7 @@ private:
     void OnOpenExample(wxCommandEvent& event);
     void OnOpenRecent(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
-    // Save with the session lines (sessionFile.h): the time, step, view and
+    // Save with the session lines (savedSessionFile.h): the time, step, view and
     // exact state, so that opening the file continues the run.
     void OnSaveSession(wxCommandEvent& event);
     // File, Restore Last Session: the session kept at the last exit (or by

@@ -1,4 +1,4 @@
-#include "sessionFile.h"
+#include "savedSessionFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
-#ifndef PELASTRUM_SESSIONFILE_H
-#define PELASTRUM_SESSIONFILE_H
+#ifndef PELASTRUM_SAVEDSESSIONFILE_H
+#define PELASTRUM_SAVEDSESSIONFILE_H
 
 // The session lines of a universe file: what File, Save Session adds to the
 // file that File, Save writes, so that opening it continues the run to the
@@ -39,7 +39,7 @@
 
 #include "ias15.h"
 #include "phaseState.h"
-#include "sessionLines.h"
+#include "savedSessionLines.h"
 #include "simulation.h"
 #include "universeFile.h"
 #include "viewOrigin.h"
@@ -119,4 +119,4 @@ UniverseFileResult LoadFile(const wxString& filename, Loaded* loaded,
 
 } // namespace sessionfile
 
-#endif // PELASTRUM_SESSIONFILE_H
+#endif // PELASTRUM_SAVEDSESSIONFILE_H

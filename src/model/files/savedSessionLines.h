@@ -1,9 +1,9 @@
-#ifndef PELASTRUM_SESSIONLINES_H
-#define PELASTRUM_SESSIONLINES_H
+#ifndef PELASTRUM_SAVEDSESSIONLINES_H
+#define PELASTRUM_SAVEDSESSIONLINES_H
 
 // The session lines of a universe file, one by one: their values, their
 // texts both ways, and their collection while a file is parsed. What they
-// restore together, and the files, are in sessionFile.h, which describes
+// restore together, and the files, are in savedSessionFile.h, which describes
 // the lines. No GUI header here: tested without a display.
 
 #include <array>
@@ -149,4 +149,4 @@ std::string FormatName(const std::string& name);
 std::string ParseName(std::string_view text);
 } // namespace sessionfile
 
-#endif // PELASTRUM_SESSIONLINES_H
+#endif // PELASTRUM_SAVEDSESSIONLINES_H

@@ -1,4 +1,4 @@
-#include "sessionLines.h"
+#include "savedSessionLines.h"
 
 #include <algorithm>
 #include <charconv>

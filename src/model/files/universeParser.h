@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "sessionLines.h"
+#include "savedSessionLines.h"
 #include "systemeTab.h"
 
 namespace universefile
@@ -31,7 +31,7 @@ struct Parsed
     /// this Universe", exactly as Write puts it); -1 when that line says
     /// something else.
     int declaredBodies = -1;
-    /// The session lines met (sessionFile.h), not yet checked against the
+    /// The session lines met (savedSessionFile.h), not yet checked against the
     /// bodies; empty for a plain file.
     sessionfile::Collected session;
 };

@@ -1,8 +1,8 @@
 // The session lines met while a universe file is read, kept beside its
-// blocks (sessionLines.h): each taken as it comes, checked against the block
+// blocks (savedSessionLines.h): each taken as it comes, checked against the block
 // it follows, and a warning for each one that cannot be used.
 
-#include "sessionLines.h"
+#include "savedSessionLines.h"
 
 #include <string_view>
 #include <utility>

@@ -89,7 +89,7 @@ std::string Format(const systemeTab& bodies);
 
 /// Lines a writer adds to the file that Write produces, each with its end
 /// ('\n'): after the header's count line, and after the ninth line of body
-/// i's block (File, Save Session: sessionFile.h). An empty function, or an
+/// i's block (File, Save Session: savedSessionFile.h). An empty function, or an
 /// empty text, adds nothing there, and the bytes are Write's own.
 struct Additions
 {
