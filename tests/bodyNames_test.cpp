@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "mergeTouching.h"
-#include "session.h"
 #include "savedSessionFile.h"
+#include "session.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
 #include "universeFile.h"

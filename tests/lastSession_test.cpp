@@ -17,8 +17,8 @@
 #include <wx/filefn.h>
 
 #include "lastSession.h"
-#include "session.h"
 #include "savedSessionFile.h"
+#include "session.h"
 #include "support/fileSupport.h"
 #include "support/modelSupport.h"
 #include "undoFile.h"

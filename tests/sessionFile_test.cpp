@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "session.h"
 #include "savedSessionFile.h"
+#include "session.h"
 #include "startingUniverse.h"
 #include "support/localeSupport.h"
 #include "support/modelSupport.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "session.h"
 #include "savedSessionFile.h"
+#include "session.h"
 #include "undoFile.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sessionLines.h"
+#include "savedSessionLines.h"
 #include "univers.h"
 
 namespace examples
