@@ -41,7 +41,7 @@ void BM_EventLatency(benchmark::State& state)
         timer.StartOnce(ms);
         loop.Run();
     };
-    session.Run();
+    session.GetClock().Run();
     runFor(1000); // the clock in its stride
 
     using Clock = std::chrono::steady_clock;
@@ -61,7 +61,7 @@ void BM_EventLatency(benchmark::State& state)
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1e3);
     }
-    session.Pause();
+    session.GetClock().Pause();
     frame->Destroy();
     runFor(50); // the window goes
 

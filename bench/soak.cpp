@@ -93,7 +93,7 @@ struct Result
 Result Soak(const char* name, const univers& universe, long ticks, wxWindow* parent)
 {
     Session session(universe);
-    session.SetTimeStep(kTimeStep);
+    session.GetClock().SetTimeStep(kTimeStep);
     view2DWindow* view = new view2DWindow(parent, wxID_ANY, session); // child of parent
     const wxSize size(600, 450);
     wxBitmap bitmap(size.x, size.y, 24);
@@ -105,7 +105,7 @@ Result Soak(const char* name, const univers& universe, long ticks, wxWindow* par
     const auto start = std::chrono::steady_clock::now();
     for (long t = 1; t <= ticks; ++t)
     {
-        session.Tick();
+        session.GetClock().Tick();
         const univers& now = session.GetUniverse();
         if (t % kPaintEvery == 0)
             PaintFrame(dc, size, &now, view->GetHistory(), view->GetSettings());

@@ -66,7 +66,7 @@ void RunTicks(benchmark::State& state, Beside beside, IntegratorKind kind = Inte
     const bool withGraphs = beside == Beside::Graphs;
     const int n = static_cast<int>(state.range(0));
     Session session;
-    session.SetWorker(&benchsupport::Worker());
+    session.GetClock().SetWorker(&benchsupport::Worker());
     session.Apply(Change::Load(benchsupport::OrbitingBodies(n, kSnapshots - 1)));
     session.Apply(Change::Integrator(kind));
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
@@ -79,7 +79,7 @@ void RunTicks(benchmark::State& state, Beside beside, IntegratorKind kind = Inte
         auto* inspector = new InspectorPanel(frame, session, *view); // a child of frame
         inspector->SelectBody(n / 2);
         // The clock runs: the panel reads its values at the window's pace.
-        session.Run();
+        session.GetClock().Run();
     }
     const wxSize size(600, 450);
     const wxSize graphsSize(640, 690); // the plots' area as the window opens
@@ -97,7 +97,7 @@ void RunTicks(benchmark::State& state, Beside beside, IntegratorKind kind = Inte
         {
             // The session's tick: the step, the record, the announcement
             // (the Graphs window follows it); then the paint.
-            benchmark::DoNotOptimize(session.Tick());
+            benchmark::DoNotOptimize(session.GetClock().Tick());
             PaintFrame(dc, size, &session.GetUniverse(), view->GetHistory(), view->GetSettings(),
                        &benchsupport::Worker(), layer);
             benchmark::DoNotOptimize(dc);

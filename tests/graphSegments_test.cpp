@@ -17,10 +17,10 @@ TEST(GraphSeries, PointsKeepTheE0OfTheirStateThroughSwitchesAndBack)
     Session s(testsupport::UniverseOf({systeme(0, 0, 0, -12.6f, 5.98e24f, 6.4e6f),
                                        systeme(3.844e8f, 0, 0, 1022.0f, 7.35e22f, 1.7e6f)}));
     for (int i = 0; i < 5; ++i)
-        s.Tick();
+        s.GetClock().Tick();
     s.Apply(Change::Integrator(IntegratorKind::Pefrl));
     for (int i = 0; i < 5; ++i)
-        s.Tick();
+        s.GetClock().Tick();
     GraphSeries series;
     const auto& h = s.GetHistory();
     GraphSeries::Reference ref;
@@ -38,7 +38,7 @@ TEST(GraphSeries, PointsKeepTheE0OfTheirStateThroughSwitchesAndBack)
 
     s.Apply(Change::Back(1));
     s.Apply(Change::Integrator(IntegratorKind::Leapfrog)); // a third E0
-    s.Tick();
+    s.GetClock().Tick();
     series.Follow(h.GetSnapshots(), h.GetEnergies(), h.GetBaselines(), ref);
     ASSERT_EQ(series.Count(), 10u);
     for (std::size_t i = 0; i < 9; ++i)

@@ -210,9 +210,9 @@ void Work(Session& session, int ticks)
 {
     session.Apply(Change::AddBody(systeme(1e11f, 2e11f, 1e3f, -2e3f, 5e24f, 6e6f)));
     session.Apply(Change::SetBody(1, systeme(1.5e11f, 0.0f, 0.0f, 2.9e4f, 6e24f, 6.4e6f)));
-    session.Run();
+    session.GetClock().Run();
     for (int i = 0; i < ticks; ++i)
-        session.Tick();
+        session.GetClock().Tick();
 }
 
 TEST(LastSession, KeptAtARunningClockRestoresTheRunAndUndoWalksBackThroughIt)
@@ -221,7 +221,7 @@ TEST(LastSession, KeptAtARunningClockRestoresTheRunAndUndoWalksBackThroughIt)
     const wxString folder = wxString::FromUTF8(state / "pelastrum");
     Session before(testsupport::StartingUniverse());
     before.Apply(Change::Integrator(IntegratorKind::Leapfrog));
-    before.SetTimeStep(600.0f);
+    before.GetClock().SetTimeStep(600.0f);
     Work(before, 30);
     // Kept with the run still open, as Exit keeps it.
     const lastsession::Kept kept = lastsession::Keep(before, 3e-7f, folder);
@@ -236,21 +236,21 @@ TEST(LastSession, KeptAtARunningClockRestoresTheRunAndUndoWalksBackThroughIt)
     EXPECT_EQ(restored.undoEntries, 3u);
     EXPECT_TRUE(SameUniverse(before.GetUniverse(), after.GetUniverse()));
     EXPECT_EQ(after.GetSimulation().GetIntegratorKind(), IntegratorKind::Leapfrog);
-    EXPECT_EQ(after.GetTimeStep(), 600.0f);
+    EXPECT_EQ(after.GetClock().GetTimeStep(), 600.0f);
 
     // The run continues to the last bit: both step from the same state.
-    before.Pause();
-    after.Run();
-    before.Run();
+    before.GetClock().Pause();
+    after.GetClock().Run();
+    before.GetClock().Run();
     for (int i = 0; i < 20; ++i)
     {
-        before.Tick();
-        after.Tick();
+        before.GetClock().Tick();
+        after.GetClock().Tick();
     }
     EXPECT_EQ(UniverseFingerprint(before.GetUniverse()), UniverseFingerprint(after.GetUniverse()));
 
     // Undo: this run, the run before exit, the Properties, the Add.
-    after.Pause();
+    after.GetClock().Pause();
     const char* labels[] = {"Run", "Run", "Object Properties", "Add Object"};
     for (const char* label : labels)
     {

@@ -398,14 +398,14 @@ TEST(SessionFile, SessionLoadIsOneChangeThatUndoes)
                              SessionChanged::kIntegrator | SessionChanged::kOrigin |
                              SessionChanged::kUniverse | SessionChanged::kUndo));
     EXPECT_EQ(heard[0].zoom, 3e-8f);
-    EXPECT_EQ(session.GetTimeStep(), 600.0f);
+    EXPECT_EQ(session.GetClock().GetTimeStep(), 600.0f);
     EXPECT_EQ(session.GetSimulation().GetIntegratorKind(), IntegratorKind::Leapfrog);
     EXPECT_EQ(session.GetOrigin().body, 3);
     EXPECT_EQ(session.GetUniverse().GetAbsoluteTime(), saved.GetUniverse().GetAbsoluteTime());
     EXPECT_TRUE(session.GetSimulation().GetIntegrator().IsLive(session.GetUniverse()));
     EXPECT_EQ(session.GetUndoStack().UndoLabel(), "Open");
 
-    session.Tick();
+    session.GetClock().Tick();
     saved.Step();
     EXPECT_EQ(FirstDifference(session.GetUniverse(), saved.GetUniverse()), "");
 
@@ -418,10 +418,10 @@ TEST(SessionFile, SessionLoadIsOneChangeThatUndoes)
 TEST(SessionFile, ResetViewKeepsTheTrails)
 {
     Session session(testsupport::StartingUniverse());
-    session.SetTimeStep(1200.0f);
+    session.GetClock().SetTimeStep(1200.0f);
     session.SetOrigin(ViewOrigin(2, true));
-    session.Tick();
-    session.Tick();
+    session.GetClock().Tick();
+    session.GetClock().Tick();
     std::vector<SessionChanged> heard;
     session.Subscribe([&heard](const SessionChanged& c) { heard.push_back(c); });
     session.ResetViewSettings(pelastrum::kDefaultTimeStep, pelastrum::kOpeningZoom);
@@ -430,7 +430,7 @@ TEST(SessionFile, ResetViewKeepsTheTrails)
         heard[0].Has(SessionChanged::kZoom | SessionChanged::kTimeStep | SessionChanged::kOrigin));
     EXPECT_TRUE(heard[0].TrailsKept());
     EXPECT_EQ(heard[0].zoom, pelastrum::kOpeningZoom);
-    EXPECT_EQ(session.GetTimeStep(), pelastrum::kDefaultTimeStep);
+    EXPECT_EQ(session.GetClock().GetTimeStep(), pelastrum::kDefaultTimeStep);
     EXPECT_EQ(session.GetOrigin().body, 0);
     EXPECT_FALSE(session.GetOrigin().centreOfMass);
     EXPECT_EQ(session.GetHistory().GetCount(), 2u);

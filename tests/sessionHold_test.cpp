@@ -15,22 +15,22 @@ using testsupport::UniverseOf;
 
 namespace
 {
-using Hold = Session::HoldKind;
+using Hold = SessionHold::Kind;
 } // namespace
 
 TEST(SessionHold, AMovedBodyIsOneUndoEntryAndTheTrailsRestart)
 {
     Session s(testsupport::StartingUniverse());
-    s.Tick();
-    s.Tick();
+    s.GetClock().Tick();
+    s.GetClock().Tick();
     const univers before = s.GetUniverse();
     const systeme taken = before.GetSystem(2);
 
-    s.BeginHold(2, Hold::Position);
-    ASSERT_TRUE(s.IsHolding());
-    EXPECT_EQ(s.HeldBody(), 2);
-    s.MoveHold(1e7, 2e7);
-    s.MoveHold(3e7, -1e7);
+    s.GetHold().Begin(2, Hold::Position);
+    ASSERT_TRUE(s.GetHold().IsHolding());
+    EXPECT_EQ(s.GetHold().HeldBody(), 2);
+    s.GetHold().Move(1e7, 2e7);
+    s.GetHold().Move(3e7, -1e7);
     systeme moved = taken;
     moved.SetX(3e7f);
     moved.SetY(-1e7f);
@@ -42,9 +42,9 @@ TEST(SessionHold, AMovedBodyIsOneUndoEntryAndTheTrailsRestart)
     EXPECT_EQ(s.GetHistory().GetCount(), 2u) << "the trails stay while it is held";
     EXPECT_FALSE(s.GetUndoStack().CanUndo());
 
-    s.EndHold();
-    EXPECT_FALSE(s.IsHolding());
-    EXPECT_EQ(s.HeldBody(), -1);
+    s.GetHold().End();
+    EXPECT_FALSE(s.GetHold().IsHolding());
+    EXPECT_EQ(s.GetHold().HeldBody(), -1);
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Move Object 2");
     EXPECT_EQ(s.GetHistory().GetCount(), 0u) << "as after Properties";
     EXPECT_EQ(s.GetBaseline().total, MeasureEnergy(s.GetUniverse().GetBodies()).total);
@@ -62,14 +62,14 @@ TEST(SessionHold, AMovedBodyIsOneUndoEntryAndTheTrailsRestart)
 TEST(SessionHold, AHeldBodyIsPutBackAfterEachStep)
 {
     Session s(testsupport::StartingUniverse());
-    s.Run();
-    s.Tick();
+    s.GetClock().Run();
+    s.GetClock().Tick();
     const systeme taken = s.GetUniverse().GetSystem(1);
-    s.BeginHold(1, Hold::Position);
-    s.MoveHold(6e7, 1e7);
+    s.GetHold().Begin(1, Hold::Position);
+    s.GetHold().Move(6e7, 1e7);
     const systeme other = s.GetUniverse().GetSystem(3);
     for (int k = 0; k < 3; ++k)
-        s.Tick();
+        s.GetClock().Tick();
     const systeme held = s.GetUniverse().GetSystem(1);
     EXPECT_EQ(held.GetX(), 6e7f);
     EXPECT_EQ(held.GetY(), 1e7f);
@@ -78,12 +78,12 @@ TEST(SessionHold, AHeldBodyIsPutBackAfterEachStep)
     EXPECT_NE(s.GetUniverse().GetSystem(3).GetX(), other.GetX()) << "the others move on";
     EXPECT_EQ(s.GetHistory().GetCount(), 4u) << "the ticks are recorded meanwhile";
 
-    s.EndHold();
-    EXPECT_TRUE(s.IsRunning());
+    s.GetHold().End();
+    EXPECT_TRUE(s.GetClock().IsRunning());
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Move Object 1");
     EXPECT_TRUE(s.GetUndoStack().IsOpen()) << "a new run begins";
     s.Undo(); // pauses: the new run has no ticks yet, so the hold is undone
-    EXPECT_FALSE(s.IsRunning());
+    EXPECT_FALSE(s.GetClock().IsRunning());
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Run") << "the run before the hold";
 }
 
@@ -91,33 +91,33 @@ TEST(SessionHold, AVelocityHoldSetsTheVelocityAndLetsTheBodyMove)
 {
     Session s(testsupport::StartingUniverse());
     const systeme taken = s.GetUniverse().GetSystem(3);
-    s.BeginHold(3, Hold::Velocity);
-    s.MoveHold(100.0, -200.0);
+    s.GetHold().Begin(3, Hold::Velocity);
+    s.GetHold().Move(100.0, -200.0);
     systeme b = s.GetUniverse().GetSystem(3);
     EXPECT_EQ(b.GetX(), taken.GetX());
     EXPECT_EQ(b.GetVx(), 100.0f);
     EXPECT_EQ(b.GetVy(), -200.0f);
-    s.Tick();
+    s.GetClock().Tick();
     b = s.GetUniverse().GetSystem(3);
     EXPECT_NE(b.GetX(), taken.GetX()) << "it moves";
     EXPECT_EQ(b.GetVx(), 100.0f) << "at the velocity held";
     EXPECT_EQ(b.GetVy(), -200.0f);
-    s.EndHold();
+    s.GetHold().End();
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Change Velocity of Object 3");
 }
 
 TEST(SessionHold, HoldsThatChangeNothingOrFindNoBodyMakeNoEntry)
 {
     Session s(testsupport::StartingUniverse());
-    s.BeginHold(2, Hold::Position);
-    s.EndHold();
+    s.GetHold().Begin(2, Hold::Position);
+    s.GetHold().End();
     EXPECT_FALSE(s.GetUndoStack().CanUndo());
     for (int missing : {-1, 6, 1000})
     {
-        s.BeginHold(missing, Hold::Position);
-        EXPECT_FALSE(s.IsHolding()) << missing;
-        s.MoveHold(1.0, 2.0);
-        s.EndHold();
+        s.GetHold().Begin(missing, Hold::Position);
+        EXPECT_FALSE(s.GetHold().IsHolding()) << missing;
+        s.GetHold().Move(1.0, 2.0);
+        s.GetHold().End();
     }
     EXPECT_EQ(FirstDifference(s.GetUniverse(), testsupport::StartingUniverse()), "");
     EXPECT_FALSE(s.GetUndoStack().CanUndo());
@@ -127,18 +127,18 @@ TEST(SessionHold, HoldsThatChangeNothingOrFindNoBodyMakeNoEntry)
 TEST(SessionHold, AnotherChangeLetsGoFirst)
 {
     Session s(testsupport::StartingUniverse());
-    s.BeginHold(4, Hold::Position);
-    s.MoveHold(5e7, 5e7);
+    s.GetHold().Begin(4, Hold::Position);
+    s.GetHold().Move(5e7, 5e7);
     s.Apply(Change::AddBody(systeme(1e8f, 0, 0, 0, 1e20f, 1e5f)));
-    EXPECT_FALSE(s.IsHolding());
+    EXPECT_FALSE(s.GetHold().IsHolding());
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Add Object");
     s.Undo();
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Move Object 4");
 
-    s.BeginHold(1, Hold::Position);
-    s.MoveHold(5e7, 5e7);
+    s.GetHold().Begin(1, Hold::Position);
+    s.GetHold().Move(5e7, 5e7);
     s.Undo(); // lets go, which makes the entry, then undoes it
-    EXPECT_FALSE(s.IsHolding());
+    EXPECT_FALSE(s.GetHold().IsHolding());
     EXPECT_EQ(s.GetUniverse().GetSystem(1).GetX(),
               testsupport::StartingUniverse().GetSystem(1).GetX());
     EXPECT_EQ(s.GetUndoStack().RedoLabel(), "Move Object 1");
@@ -151,12 +151,12 @@ TEST(SessionHold, NothingMergesWhileABodyIsHeld)
         UniverseOf({systeme(-100, 0, 0, 0, 3e10f, 150), systeme(100, 0, 0, 0, 1e10f, 150),
                     systeme(5e9f, 0, 0, 0, 0, 1)});
     Session s(touching);
-    s.SetMerging(true);
-    s.BeginHold(2, Hold::Position);
-    EXPECT_FALSE(s.Tick().Merged());
+    s.GetClock().SetMerging(true);
+    s.GetHold().Begin(2, Hold::Position);
+    EXPECT_FALSE(s.GetClock().Tick().Merged());
     EXPECT_EQ(s.GetUniverse().GetSystemNumber(), 3);
-    s.EndHold();
-    EXPECT_TRUE(s.Tick().Merged());
+    s.GetHold().End();
+    EXPECT_TRUE(s.GetClock().Tick().Merged());
 }
 
 // With the step on its own thread, a move made while a step is in flight is
@@ -165,18 +165,18 @@ TEST(SessionHold, AMoveDuringAStepInFlightIsAppliedWithIt)
 {
     StepThread thread;
     Session s(testsupport::StartingUniverse());
-    s.SetStepThread(&thread);
-    s.Run();
-    s.BeginHold(5, Hold::Position);
-    s.Tick();
-    ASSERT_TRUE(s.IsStepping());
-    s.MoveHold(-4e7, 3e7);
-    s.Settle();
+    s.GetClock().SetStepThread(&thread);
+    s.GetClock().Run();
+    s.GetHold().Begin(5, Hold::Position);
+    s.GetClock().Tick();
+    ASSERT_TRUE(s.GetClock().IsStepping());
+    s.GetHold().Move(-4e7, 3e7);
+    s.GetClock().Settle();
     EXPECT_EQ(s.GetUniverse().GetSystem(5).GetX(), -4e7f);
     EXPECT_EQ(s.GetUniverse().GetSystem(5).GetY(), 3e7f);
     EXPECT_EQ(s.GetHistory().GetCount(), 1u);
-    s.Pause();
-    s.EndHold();
+    s.GetClock().Pause();
+    s.GetHold().End();
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Move Object 5");
-    s.SetStepThread(nullptr);
+    s.GetClock().SetStepThread(nullptr);
 }

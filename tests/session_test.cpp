@@ -98,7 +98,7 @@ TEST(Session, EachKindOfChangeAnnouncesRecordsAndSetsE0)
         SCOPED_TRACE(c.name);
         Session s(Starting());
         for (int i = 0; i < 3; ++i)
-            s.Tick();
+            s.GetClock().Tick();
         s.SetOrigin(2);
         // A stale E0, so that setting it anew shows.
         s.Apply(Change::Integrator(IntegratorKind::Leapfrog));
@@ -132,7 +132,7 @@ TEST(Session, UndoAndRedoWalkTheEntries)
     const univers start = s.GetUniverse();
     s.Apply(Change::RemoveBodies({1}));
     const univers removed = s.GetUniverse();
-    s.Tick();
+    s.GetClock().Tick();
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Remove Object") << "a lone tick is no entry";
 
     Heard heard(s);
@@ -154,14 +154,14 @@ TEST(Session, TicksBetweenRunAndPauseAreOneEntry)
 {
     Session s(Starting());
     Heard heard(s);
-    s.Run();
-    EXPECT_TRUE(s.IsRunning());
+    s.GetClock().Run();
+    EXPECT_TRUE(s.GetClock().IsRunning());
     EXPECT_TRUE(heard.All() & F::kClock);
     for (int i = 0; i < 4; ++i)
-        s.Tick();
+        s.GetClock().Tick();
     s.Apply(Change::AddBody(kExtra));
-    s.Tick();
-    s.Pause();
+    s.GetClock().Tick();
+    s.GetClock().Pause();
     ASSERT_EQ(s.GetUndoStack().UndoCount(), 3u);
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Run");
     s.Undo();
@@ -180,17 +180,17 @@ TEST(Session, EditTakesTheTicksThatCameWhileItAsked)
     {
         SCOPED_TRACE(made ? "made" : "cancelled");
         Session s(Starting());
-        s.Run();
+        s.GetClock().Run();
         s.Edit("Object Properties", [&] {
-            s.Tick(); // the clock ticks behind the dialog
-            s.Tick();
+            s.GetClock().Tick(); // the clock ticks behind the dialog
+            s.GetClock().Tick();
             if (made)
                 s.Apply(Change::SetBody(1, kExtra));
             return made;
         });
         EXPECT_EQ(s.GetUndoStack().UndoLabel(), made ? "Object Properties" : "Run");
         EXPECT_TRUE(s.GetUndoStack().IsOpen()) << "the clock still runs: a new run is open";
-        s.Pause();
+        s.GetClock().Pause();
         s.Undo();
         EXPECT_EQ(FirstDifference(s.GetUniverse(), Starting()), "") << "one entry held it all";
     }
@@ -202,10 +202,10 @@ TEST(Session, TicksRecordTheirStateWithItsE0)
 {
     Session s(Starting());
     Heard heard(s);
-    s.Tick();
+    s.GetClock().Tick();
     const UniverseEnergy first = s.GetBaseline();
     s.Apply(Change::Integrator(IntegratorKind::Pefrl));
-    s.Tick();
+    s.GetClock().Tick();
     ASSERT_EQ(s.GetHistory().GetCount(), 2u);
     EXPECT_EQ(s.GetHistory().GetBaselines()[0].total, first.total);
     EXPECT_EQ(s.GetHistory().GetBaselines()[1].total, s.GetBaseline().total);
@@ -223,13 +223,16 @@ TEST(Session, TickMergesTouchingBodiesAndTheOriginFollows)
         UniverseOf({systeme(5e9f, 0, 0, 0, 0, 1), systeme(-100, 0, 0, 0, 3e10f, 150),
                     systeme(100, 0, 0, 0, 1e10f, 150)});
     Session s(touching);
-    s.SetMerging(true);
+    s.GetClock().SetMerging(true);
     s.SetOrigin(2);
     s.RecordNow();
-    EXPECT_FALSE(s.Tick(false).Merged()) << "held while a window names bodies";
+    {
+        const SessionClock::IndexHold naming = s.GetClock().KeepIndices();
+        EXPECT_FALSE(s.GetClock().Tick().Merged()) << "held while a window names bodies";
+    }
     EXPECT_EQ(s.GetUniverse().GetSystemNumber(), 3);
     Heard heard(s);
-    const StepReport r = s.Tick();
+    const StepReport r = s.GetClock().Tick();
     ASSERT_TRUE(r.Merged());
     EXPECT_EQ(s.GetUniverse().GetSystemNumber(), 2);
     EXPECT_EQ(s.GetOrigin().body, 1) << "the origin went into body 1";
@@ -246,11 +249,11 @@ TEST(Session, RefusedStepPausesAndChangesNothing)
 {
     const univers edge = UniverseOf({systeme(0, 0, 0, 0, 1, 1), systeme(3e38f, 0, 3e37f, 0, 1, 1)});
     Session s(edge);
-    s.Run();
+    s.GetClock().Run();
     Heard heard(s);
-    const StepReport r = s.Tick();
+    const StepReport r = s.GetClock().Tick();
     EXPECT_TRUE(r.refused);
-    EXPECT_FALSE(s.IsRunning());
+    EXPECT_FALSE(s.GetClock().IsRunning());
     EXPECT_EQ(FirstDifference(s.GetUniverse(), edge), "");
     EXPECT_EQ(s.GetHistory().GetCount(), 0u);
     ASSERT_EQ(heard.changes.size(), 1u);
@@ -262,11 +265,11 @@ TEST(Session, RefusedStepPausesAndChangesNothing)
 TEST(Session, SettingsAreAnnouncedAndKeepTheTrails)
 {
     Session s(Starting());
-    s.Tick();
+    s.GetClock().Tick();
     Heard heard(s);
     s.SetOrigin(ViewOrigin(4, true));
-    s.SetTimeStep(600.0f);
-    s.SetMerging(true);
+    s.GetClock().SetTimeStep(600.0f);
+    s.GetClock().SetMerging(true);
     s.SetPath("/tmp/a.plm");
     ASSERT_EQ(heard.changes.size(), 4u);
     EXPECT_EQ(heard.changes[0].what, unsigned(F::kOrigin));
@@ -274,7 +277,7 @@ TEST(Session, SettingsAreAnnouncedAndKeepTheTrails)
     EXPECT_EQ(heard.changes[2].what, unsigned(F::kMerging));
     EXPECT_EQ(heard.changes[3].what, unsigned(F::kFile));
     EXPECT_TRUE(s.GetOrigin().centreOfMass);
-    EXPECT_EQ(s.GetTimeStep(), 600.0f);
+    EXPECT_EQ(s.GetClock().GetTimeStep(), 600.0f);
     EXPECT_TRUE(s.GetSimulation().IsMerging());
     EXPECT_EQ(s.GetPath(), "/tmp/a.plm");
     EXPECT_EQ(s.GetHistory().GetCount(), 1u);
@@ -293,8 +296,8 @@ TEST(Session, AListenerMayUnsubscribeWhileTold)
         s.Unsubscribe(key);
     });
     s.Subscribe([&](const SessionChanged&) { ++second; });
-    s.Tick();
-    s.Tick();
+    s.GetClock().Tick();
+    s.GetClock().Tick();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
 }
@@ -314,7 +317,7 @@ TEST(Session, TickIsTheSimulationsStep)
         sim.SetIntegratorKind(kind);
         for (int i = 0; i < 50; ++i)
         {
-            s.Tick();
+            s.GetClock().Tick();
             sim.Step();
         }
         EXPECT_EQ(UniverseFingerprint(s.GetUniverse()), UniverseFingerprint(sim.GetUniverse()));
@@ -350,11 +353,11 @@ TEST(Simulation, AccuracyLostInAnEncounterIsReportedOnce)
 TEST(Session, BackReturnsToTheE0OfItsState)
 {
     Session s(Starting());
-    s.Tick();
-    s.Tick();
+    s.GetClock().Tick();
+    s.GetClock().Tick();
     const UniverseEnergy first = s.GetBaseline();
     s.Apply(Change::Integrator(IntegratorKind::Pefrl)); // a new E0
-    s.Tick();
+    s.GetClock().Tick();
     ASSERT_NE(s.GetBaseline().total, first.total);
     s.Apply(Change::Back(1));
     EXPECT_EQ(s.GetBaseline().total, first.total);
@@ -405,7 +408,7 @@ TEST(Session, DriftFigureIsThatOfTheStateThatIsStepped)
         double worst = 0.0, worstRounded = 0.0;
         for (long i = 0; i < ticks; ++i)
         {
-            s.Tick();
+            s.GetClock().Tick();
             const UniverseEnergy& shown = s.GetHistory().GetEnergies().back();
             const UniverseEnergy rounded = MeasureEnergy(s.GetUniverse().GetBodies());
             ASSERT_TRUE(HasEnergyDrift(s.GetBaseline(), shown));

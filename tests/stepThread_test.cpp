@@ -40,7 +40,7 @@ std::uint64_t Fingerprint(const Session& s)
 void Script(
     Session& s, const std::function<void()>& tick, const std::function<void()>& beforeStop = [] {})
 {
-    s.Run();
+    s.GetClock().Run();
     for (int k = 0; k < 5; ++k)
         tick();
     s.Apply(Change::AddBody(systeme(3e10f, 0, 0, 2e4f, 1e24f, 1e6f)));
@@ -50,21 +50,21 @@ void Script(
     tick();
     beforeStop();
     s.Undo();
-    s.Run();
+    s.GetClock().Run();
     s.Apply(Change::Integrator(IntegratorKind::Pefrl));
     for (int k = 0; k < 4; ++k)
         tick();
-    s.SetMerging(true);
+    s.GetClock().SetMerging(true);
     s.Apply(Change::Load(WithATouchingPair()));
-    s.Run();
+    s.GetClock().Run();
     for (int k = 0; k < 3; ++k)
         tick();
-    s.SetTimeStep(600.0f);
+    s.GetClock().SetTimeStep(600.0f);
     s.Apply(Change::Integrator(IntegratorKind::Ias15));
     for (int k = 0; k < 3; ++k)
         tick();
     beforeStop();
-    s.Pause();
+    s.GetClock().Pause();
 }
 } // namespace
 
@@ -73,7 +73,7 @@ TEST(StepThread, AScriptGivesTheSameUniverseOnTheThreadAsOnTheSessionsOwn)
     Session here(testsupport::StartingUniverse());
     std::uint64_t ticks = 0;
     Script(here, [&] {
-        here.Tick();
+        here.GetClock().Tick();
         ++ticks;
     });
 
@@ -81,13 +81,13 @@ TEST(StepThread, AScriptGivesTheSameUniverseOnTheThreadAsOnTheSessionsOwn)
     // when the host collects them, as the window does on the thread's word.
     StepThread thread;
     Session there(testsupport::StartingUniverse());
-    there.SetStepThread(&thread);
+    there.GetClock().SetStepThread(&thread);
     int collected = 0;
     Script(there, [&] {
-        there.Tick();
+        there.GetClock().Tick();
         while (!thread.Ready())
             std::this_thread::yield();
-        there.CollectStep();
+        there.GetClock().CollectStep();
         ++collected;
     });
     EXPECT_EQ(collected, static_cast<int>(ticks));
@@ -101,14 +101,14 @@ TEST(StepThread, AScriptGivesTheSameUniverseOnTheThreadAsOnTheSessionsOwn)
     // comes first, as it would have on one thread. (Each tick here also
     // waits for the one before, as the clock does.)
     Session settling(testsupport::StartingUniverse());
-    settling.SetStepThread(&thread);
+    settling.GetClock().SetStepThread(&thread);
     Script(
         settling,
         [&] {
-            settling.Settle();
-            settling.Tick();
+            settling.GetClock().Settle();
+            settling.GetClock().Tick();
         },
-        [&] { settling.Settle(); });
+        [&] { settling.GetClock().Settle(); });
     EXPECT_EQ(Fingerprint(settling), Fingerprint(here));
 }
 
@@ -116,27 +116,27 @@ TEST(StepThread, ATickWhileAStepIsInFlightStartsWhenThatOneIsCollected)
 {
     StepThread thread;
     Session s(testsupport::RandomCloud(300, 21));
-    s.SetStepThread(&thread);
-    s.Run();
-    s.Tick();
-    ASSERT_TRUE(s.IsStepping());
+    s.GetClock().SetStepThread(&thread);
+    s.GetClock().Run();
+    s.GetClock().Tick();
+    ASSERT_TRUE(s.GetClock().IsStepping());
     const univers before = s.GetUniverse();
-    s.Tick(); // the clock's next tick, too early: it waits, nothing is skipped
+    s.GetClock().Tick(); // the clock's next tick, too early: it waits, nothing is skipped
     EXPECT_EQ(UniverseFingerprint(s.GetUniverse()), UniverseFingerprint(before))
         << "the session's own universe stays still while the copy steps";
     while (!thread.Ready())
         std::this_thread::yield();
-    s.CollectStep();
+    s.GetClock().CollectStep();
     EXPECT_EQ(s.GetHistory().GetCount(), 1u);
-    EXPECT_TRUE(s.IsStepping()) << "the waiting tick started at once";
-    s.Settle();
-    EXPECT_FALSE(s.IsStepping());
+    EXPECT_TRUE(s.GetClock().IsStepping()) << "the waiting tick started at once";
+    s.GetClock().Settle();
+    EXPECT_FALSE(s.GetClock().IsStepping());
     EXPECT_EQ(s.GetHistory().GetCount(), 2u);
 
     Session one(testsupport::RandomCloud(300, 21));
-    one.Run();
-    one.Tick();
-    one.Tick();
+    one.GetClock().Run();
+    one.GetClock().Tick();
+    one.GetClock().Tick();
     EXPECT_EQ(UniverseFingerprint(s.GetUniverse()), UniverseFingerprint(one.GetUniverse()));
 }
 
@@ -144,25 +144,25 @@ TEST(StepThread, PauseDropsTheStepInFlight)
 {
     StepThread thread;
     Session s(testsupport::RandomCloud(1500, 22));
-    s.SetStepThread(&thread);
+    s.GetClock().SetStepThread(&thread);
     std::atomic<int> heard{0};
     s.Subscribe([&](const SessionChanged& c) {
         if (c.Has(SessionChanged::kStepped))
             ++heard;
     });
-    s.Run();
-    s.Tick();
-    s.Pause();
-    EXPECT_FALSE(s.IsStepping());
-    EXPECT_FALSE(s.IsRunning());
+    s.GetClock().Run();
+    s.GetClock().Tick();
+    s.GetClock().Pause();
+    EXPECT_FALSE(s.GetClock().IsStepping());
+    EXPECT_FALSE(s.GetClock().IsRunning());
     EXPECT_EQ(s.GetUniverse().GetAbsoluteTime(), 0.0f);
     EXPECT_EQ(heard.load(), 0);
     // The dropped step never arrives, and the next one is taken afresh.
-    s.CollectStep();
+    s.GetClock().CollectStep();
     EXPECT_EQ(heard.load(), 0);
-    s.Run();
-    s.Tick();
-    s.Settle();
+    s.GetClock().Run();
+    s.GetClock().Tick();
+    s.GetClock().Settle();
     EXPECT_EQ(heard.load(), 1);
-    EXPECT_EQ(s.GetUniverse().GetAbsoluteTime(), s.GetTimeStep());
+    EXPECT_EQ(s.GetUniverse().GetAbsoluteTime(), s.GetClock().GetTimeStep());
 }

@@ -81,7 +81,7 @@ void Session::Edited()
 
 void Session::Apply(const Change& change)
 {
-    EndHold(); // a held body is let go before anything else changes
+    hold.End(); // a held body is let go before anything else changes
     if (editDepth > 0 || !RecordsUndo(change.kind))
     {
         Make(change);
@@ -95,7 +95,7 @@ void Session::Apply(const Change& change)
 
 void Session::Make(const Change& change)
 {
-    Settle();
+    clock.Settle();
     const unsigned what = MakeEdit(change);
     // Inside an Edit the change is announced once, with the undo entry.
     if (editDepth > 0)
@@ -200,85 +200,6 @@ void Session::RememberAdded(const systeme& body)
     lastAddRadius = body.GetRadius();
 }
 
-StepReport Session::Tick(bool mergeAllowed)
-{
-    // A held body keeps its index: nothing merges meanwhile.
-    mergeAllowed = mergeAllowed && !IsHolding();
-    if (stepThread == nullptr)
-    {
-        const StepReport report = simulation.Step(mergeAllowed);
-        Finish(report);
-        return report;
-    }
-    if (stepThread->InFlight())
-    {
-        // The clock waits for the step in flight: this tick starts once it
-        // is collected.
-        tickWaiting = true;
-        waitingMergeAllowed = mergeAllowed;
-        return StepReport();
-    }
-    StartStep(mergeAllowed);
-    return StepReport();
-}
-
-void Session::StartStep(bool mergeAllowed)
-{
-    stepThread->Start(simulation, mergeAllowed);
-}
-
-void Session::SetWorker(PairWorker* worker)
-{
-    Settle();
-    simulation.SetWorker(worker);
-}
-
-void Session::SetMathPath(MathPath chosen)
-{
-    Settle();
-    simulation.SetMathPath(chosen);
-}
-
-void Session::SetStepThread(StepThread* thread)
-{
-    Settle();
-    stepThread = thread;
-}
-
-void Session::CollectStep()
-{
-    if (stepThread == nullptr)
-        return;
-    std::optional<StepThread::Finished> done = stepThread->Collect();
-    if (!done)
-        return; // collected already by Settle, or abandoned
-    simulation = std::move(done->simulation);
-    Finish(done->report, &done->energy);
-    // While this frame is painted, the next step runs.
-    if (tickWaiting && running)
-        StartStep(waitingMergeAllowed);
-    tickWaiting = false;
-}
-
-void Session::Settle()
-{
-    if (!IsStepping())
-        return;
-    std::optional<StepThread::Finished> done = stepThread->Collect(std::chrono::milliseconds(100));
-    if (!done)
-    {
-        if (slowWait)
-            slowWait(true);
-        done = stepThread->Wait();
-        if (slowWait)
-            slowWait(false);
-    }
-    // A tick that waited is dropped: a change waits for one step at most.
-    tickWaiting = false;
-    simulation = std::move(done->simulation);
-    Finish(done->report, &done->energy);
-}
-
 void Session::Finish(StepReport report, const UniverseEnergy* measured)
 {
     SessionChanged change;
@@ -286,7 +207,7 @@ void Session::Finish(StepReport report, const UniverseEnergy* measured)
     if (change.step.refused)
     {
         // The universe is as it was before the step and nothing is recorded.
-        running = false;
+        clock.Stopped();
         undo.End(simulation.GetUniverse(), origin.body);
         Edited();
         change.what = SessionChanged::kRefused | SessionChanged::kClock | SessionChanged::kUndo |
@@ -306,7 +227,7 @@ void Session::Finish(StepReport report, const UniverseEnergy* measured)
     // The energy of the state that is stepped (the double-precision one of
     // Leapfrog, PEFRL and IAS15), as E0 was measured; the step thread
     // measures it beside the step when nothing merged.
-    const UniverseEnergy energy = PinHeldAfterStep(change.what) ? baseline
+    const UniverseEnergy energy = hold.PinAfterStep(change.what) ? baseline
                                   : measured != nullptr && !change.step.Merged()
                                       ? *measured
                                       : simulation.MeasureEnergy();
@@ -316,70 +237,38 @@ void Session::Finish(StepReport report, const UniverseEnergy* measured)
 
 void Session::RecordNow()
 {
-    Settle();
+    clock.Settle();
     history.Record(simulation.GetUniverse(), simulation.MeasureEnergy(), baseline);
     Announce(SessionChanged::kStepped);
 }
 
 void Session::RecordNow(const univers& state)
 {
-    Settle();
+    clock.Settle();
     history.Record(state, baseline, simulation.GetWorker(), simulation.GetMathPath());
     Announce(SessionChanged::kStepped);
 }
 
-void Session::Run()
-{
-    if (running)
-        return; // keep the running clock's phase
-    Settle();
-    running = true;
-    // The ticks from here to the next stop are one change.
-    if (!undo.IsOpen())
-        undo.Begin("Run", simulation.GetUniverse(), origin.body);
-    Announce(SessionChanged::kClock | SessionChanged::kUndo);
-}
-
-void Session::Pause()
-{
-    // Pause takes effect at once: the step in flight is dropped, and the
-    // universe is the one the last collected step left.
-    if (stepThread != nullptr)
-        stepThread->Abandon();
-    tickWaiting = false;
-    running = false;
-    undo.End(simulation.GetUniverse(), origin.body);
-    Announce(SessionChanged::kClock | SessionChanged::kUndo);
-}
-
-void Session::SetTimeStep(float seconds)
-{
-    Settle();
-    simulation.SetTimeStep(seconds);
-    Announce(SessionChanged::kTimeStep);
-}
-
-void Session::SetMerging(bool on)
-{
-    Settle();
-    simulation.SetMerging(on);
-    Announce(SessionChanged::kMerging);
-}
-
 void Session::SetOrigin(const ViewOrigin& newOrigin)
 {
-    Settle();
+    clock.Settle();
     origin = newOrigin;
     Announce(SessionChanged::kOrigin);
 }
 
 void Session::ResetViewSettings(float step, float zoom)
 {
-    Settle();
+    clock.Settle();
     simulation.SetTimeStep(step);
     origin = ViewOrigin(0, false);
     viewZoom = zoom;
     Announce(SessionChanged::kTimeStep | SessionChanged::kOrigin | SessionChanged::kZoom);
+}
+
+void Session::ContinueRun()
+{
+    if (clock.IsRunning() && !undo.IsOpen())
+        undo.Begin("Run", simulation.GetUniverse(), origin.body);
 }
 
 void Session::SetPath(const wxString& file)

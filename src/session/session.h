@@ -16,8 +16,9 @@
 
 #include "history.h"
 #include "savedSessionFile.h"
+#include "sessionClock.h"
+#include "sessionHold.h"
 #include "simulation.h"
-#include "stepThread.h"
 #include "undoStack.h"
 #include "universeEnergy.h"
 #include "viewOrigin.h"
@@ -114,13 +115,13 @@ struct SessionChanged
 };
 
 /// Owns the Simulation, the History, the UndoStack, the view origin, the
-/// clock's running state, the mass and radius last added and the current
-/// file. Changes are made only through its operations; each publishes one
-/// SessionChanged to every listener, in the order they subscribed. One
-/// thread (the GUI's) calls it; with a StepThread the clock's steps run on
-/// that thread, on a copy, and are collected here in the order they were
-/// taken: every change first waits for the step in flight (Settle), so the
-/// sequence of steps and changes is the one the user made.
+/// clock (SessionClock), the pointer's hold on a body (SessionHold), the mass
+/// and radius last added and the current file. Changes are made only through
+/// its operations and those of its parts; each publishes one SessionChanged
+/// to every listener, in the order they subscribed. One thread (the GUI's)
+/// calls it; every change first waits for the clock's step in flight, so
+/// the sequence of steps and changes is the one the user made. Neither
+/// copied nor moved: its parts refer to it.
 class Session
 {
 public:
@@ -130,6 +131,8 @@ public:
     /// A session on start (its time kept), Classic, the opening step,
     /// origin body 0, clock stopped; E0 from start's bodies.
     explicit Session(const univers& start = univers());
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // --- What is there (read only) ---
     const univers& GetUniverse() const { return simulation.GetUniverse(); }
@@ -141,10 +144,12 @@ public:
     /// E0 of the energy drift: the energy just after the last change, J,
     /// measured from the bodies, which the next step starts from exactly.
     const UniverseEnergy& GetBaseline() const { return baseline; }
-    /// True while the clock runs.
-    bool IsRunning() const { return running; }
-    /// Simulated seconds per tick.
-    float GetTimeStep() const { return simulation.GetTimeStep(); }
+    /// The clock: running, ticks, the step thread, the time step (lent).
+    SessionClock& GetClock() { return clock; }
+    const SessionClock& GetClock() const { return clock; }
+    /// The pointer's hold on a body (lent).
+    SessionHold& GetHold() { return hold; }
+    const SessionHold& GetHold() const { return hold; }
     /// The file last opened or saved; empty for none.
     const wxString& GetPath() const { return path; }
     /// Whether Add Object has added a body, and that body's mass (kg) and
@@ -175,36 +180,6 @@ public:
     /// later launches.
     void RememberAdded(const systeme& body);
 
-    /// One tick of the clock: the step, the merges (when merging is on and
-    /// mergeAllowed), the origin following a merged body, and the new state
-    /// recorded with its E0. A refused step pauses the clock and records
-    /// nothing. Returns what the step did. With a StepThread the step only
-    /// starts here (the report is empty) and is applied by CollectStep; a
-    /// tick that comes while a step is in flight waits for it: it starts as
-    /// soon as that one is collected (one tick at most waits; the clock
-    /// slows, never skips or merges ticks).
-    StepReport Tick(bool mergeAllowed = true);
-
-    /// Hands the session a thread to take the clock's steps on (not owned;
-    /// it must outlive the session's use of it); nullptr steps on the
-    /// calling thread. Any step in flight is settled first.
-    void SetStepThread(StepThread* thread);
-    /// Applies the step in flight when it has finished, and starts the tick
-    /// that waited for it: the host calls it when the StepThread says a step
-    /// is ready. Nothing when none is ready.
-    void CollectStep();
-    /// Waits for the step in flight, if any, and applies it. Calls slowWait
-    /// (when set) with true when that takes over 100 ms, and with false once
-    /// it is over.
-    void Settle();
-    /// Told when Settle has to wait long (a busy cursor, say).
-    void SetSlowWaitNotice(std::function<void(bool waiting)> notice)
-    {
-        slowWait = std::move(notice);
-    }
-    /// True while a step is in flight on the StepThread.
-    bool IsStepping() const { return stepThread && stepThread->InFlight(); }
-
     /// Records state (by default the universe as it is now, with the energy
     /// of the state that is stepped, as a tick does after its step) with the
     /// current E0, and announces it as a step: for a history set up by hand
@@ -221,51 +196,11 @@ public:
     /// place of the whole of it, a run under way included; announced.
     void ReplaceUndo(UndoStack stack);
 
-    // --- A body held by the pointer ---
-    /// What a hold keeps of its body after each step: its position and the
-    /// velocity it had when taken (Position), or a velocity (Velocity).
-    enum class HoldKind
-    {
-        Position,
-        Velocity
-    };
-    /// Takes body index in hand: until EndHold its position (or velocity)
-    /// is the one MoveHold last gave, put back after each step, and bodies
-    /// do not merge. Everything meanwhile, ticks included, makes one undo
-    /// entry. A hold under way is ended first; nothing for a missing body.
-    void BeginHold(int index, HoldKind kind);
-    /// Moves the held body to (x, y): its position, m, for a Position hold,
-    /// its velocity, m/s, for a Velocity hold; the velocity of a Position
-    /// hold stays the one it had when taken. Applied at once, or, while a
-    /// step is in flight, as that step is applied. Nothing without a hold.
-    void MoveHold(double x, double y);
-    /// Lets go: when the universe changed meanwhile, one undo entry "Move
-    /// Object N" (or "Change Velocity of Object N") and the trails restart,
-    /// as after Properties. Nothing without a hold.
-    void EndHold();
-    /// Whether a body is held; which one (-1 for none).
-    bool IsHolding() const { return hold.index >= 0; }
-    int HeldBody() const { return hold.index; }
-
-    // --- The clock and the settings of the simulation ---
-    /// Starts the clock; the ticks until Pause make one "Run" undo entry.
-    void Run();
-    /// Stops the clock.
-    void Pause();
-    /// Sets the simulated seconds per tick.
-    void SetTimeStep(float seconds);
-    /// Switches merging of bodies that touch.
-    void SetMerging(bool on);
+    // --- The view and the settings of the simulation ---
     /// Centres the view on origin (trails kept).
     void SetOrigin(const ViewOrigin& newOrigin);
     /// Sets the current file.
     void SetPath(const wxString& file);
-    /// Lends the steps and the energy's sums worker's second core (not
-    /// owned; it must outlive the session's use of it); null, as at start,
-    /// keeps them on one core. The bits are the same either way.
-    void SetWorker(PairWorker* worker);
-    /// The instruction set of the steps and sums (Simulation::SetMathPath).
-    void SetMathPath(MathPath path);
     /// Sets the bytes the history's states may take (History::SetByteBudget):
     /// the trails of a large universe are then shorter.
     void SetHistoryBudget(std::size_t bytes) { history.SetByteBudget(bytes); }
@@ -275,6 +210,9 @@ public:
     void ResetViewSettings(float step, float zoom);
 
 private:
+    friend class SessionClock;
+    friend class SessionHold;
+
     // What a change that restarts the trails on body 0 announces besides
     // itself: the trails, E0 and the origin.
     static constexpr unsigned kRestartOnBodyZero =
@@ -298,25 +236,17 @@ private:
     // The step's aftermath: merges followed, the state recorded with its
     // energy (measured, when given, else measured here), announced.
     void Finish(StepReport report, const UniverseEnergy* measured = nullptr);
-    // Starts the clock's step on the StepThread.
-    void StartStep(bool mergeAllowed);
-    // Puts the held body's held values in place (after a step or a move);
-    // the integrator starts afresh. E0 is left to the caller.
-    void PinHeld();
-    // After a step: pins the held body, if any, adding to what what that
-    // announces; true when it did (E0 is then the energy measured).
-    bool PinHeldAfterStep(unsigned& what);
+    // While the clock runs, the ticks from here on are one "Run" undo
+    // entry: opened after every change that closed the one before.
+    void ContinueRun();
 
     Simulation simulation;
-    StepThread* stepThread = nullptr;   // not owned; null: steps here
-    bool tickWaiting = false;           // a tick came while a step was in flight
-    bool waitingMergeAllowed = true;    // that tick's mergeAllowed
-    std::function<void(bool)> slowWait; // Settle's long-wait notice
+    SessionClock clock{*this};
+    SessionHold hold{*this};
     History history;
     UndoStack undo;
     ViewOrigin origin;
-    UniverseEnergy baseline; // J, just after the last change: the drift's E0
-    bool running = false;
+    UniverseEnergy baseline;    // J, just after the last change: the drift's E0
     float viewZoom = 0.0f;      // px/m: the zoom the view was last asked to take (kZoom)
     int editDepth = 0;          // Edits under way; their changes belong to the outermost
     unsigned pendingWhat = 0;   // what the changes of the Edit under way changed, to announce
@@ -324,18 +254,6 @@ private:
     float lastAddMass = 0.0f;   // kg
     float lastAddRadius = 0.0f; // m
     wxString path;
-
-    struct Held
-    {
-        int index = -1; // -1: nothing held
-        HoldKind kind = HoldKind::Position;
-        double x = 0.0, y = 0.0; // m, or m/s for a Velocity hold
-        systeme taken;           // the body as it was taken
-        univers before;          // the universe when taken: its undo entry's before
-        int originBefore = 0;
-        bool pinned = false; // put in place at least once: the integrator restarted
-    };
-    Held hold;
 
     struct Subscriber
     {

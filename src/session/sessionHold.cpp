@@ -1,5 +1,4 @@
-// A body held by the pointer: dragged to a new place, or its velocity arrow
-// dragged, while the clock may run.
+#include "sessionHold.h"
 
 #include <string>
 #include <utility>
@@ -9,108 +8,114 @@
 namespace
 {
 // The undo label of a hold on body index, untranslated.
-std::string HoldLabel(Session::HoldKind kind, int index)
+std::string HoldLabel(SessionHold::Kind kind, int index)
 {
-    return (kind == Session::HoldKind::Position ? "Move Object " : "Change Velocity of Object ") +
+    return (kind == SessionHold::Kind::Position ? "Move Object " : "Change Velocity of Object ") +
            std::to_string(index);
 }
 } // namespace
 
-void Session::BeginHold(int index, HoldKind kind)
+void SessionHold::Begin(int body, Kind how)
 {
-    EndHold();
-    Settle();
-    univers& u = simulation.GetUniverse();
-    if (index < 0 || index >= u.GetSystemNumber())
+    End();
+    session.clock.Settle();
+    univers& u = session.simulation.GetUniverse();
+    if (body < 0 || body >= u.GetSystemNumber())
         return;
-    undo.End(u, origin.body); // the run so far is a change of its own
-    const systeme b = u.GetSystem(index);
-    hold.index = index;
-    hold.kind = kind;
-    hold.x = kind == HoldKind::Position ? b.GetX() : b.GetVx();
-    hold.y = kind == HoldKind::Position ? b.GetY() : b.GetVy();
-    hold.taken = b;
-    hold.before = u;
-    hold.originBefore = origin.body;
+    session.undo.End(u, session.origin.body); // the run so far is a change of its own
+    const systeme b = u.GetSystem(body);
+    index = body;
+    kind = how;
+    x = how == Kind::Position ? b.GetX() : b.GetVx();
+    y = how == Kind::Position ? b.GetY() : b.GetVy();
+    taken = b;
+    before = u;
+    originBefore = session.origin.body;
+    pinned = false;
 }
 
-void Session::MoveHold(double x, double y)
+void SessionHold::Move(double toX, double toY)
 {
     if (!IsHolding())
         return;
-    hold.x = x;
-    hold.y = y;
+    x = toX;
+    y = toY;
     // A step in flight would overwrite the move: it is pinned as the step
-    // is applied (Finish).
-    if (IsStepping())
+    // is applied (Session::Finish).
+    if (session.clock.IsStepping())
         return;
     // E0 is measured once the body is let go (or after a step), not for
     // every move of the pointer: an O(N^2) sum on the window's thread.
-    PinHeld();
-    Announce(SessionChanged::kUniverse);
+    Pin();
+    session.Announce(SessionChanged::kUniverse);
 }
 
-void Session::PinHeld()
+void SessionHold::Pin()
 {
-    univers& u = simulation.GetUniverse();
-    if (hold.index >= u.GetSystemNumber())
+    univers& u = session.simulation.GetUniverse();
+    if (index >= u.GetSystemNumber())
         return;
     // Held in place, the body is as it was taken but for its position;
     // held by its velocity, as it is now but for that.
-    systeme b = hold.kind == HoldKind::Position ? hold.taken : u.GetSystem(hold.index);
-    if (hold.kind == HoldKind::Position)
+    systeme b = kind == Kind::Position ? taken : u.GetSystem(index);
+    if (kind == Kind::Position)
     {
-        b.SetX(static_cast<float>(hold.x));
-        b.SetY(static_cast<float>(hold.y));
+        b.SetX(static_cast<float>(x));
+        b.SetY(static_cast<float>(y));
     }
     else
     {
-        b.SetVx(static_cast<float>(hold.x));
-        b.SetVy(static_cast<float>(hold.y));
+        b.SetVx(static_cast<float>(x));
+        b.SetVy(static_cast<float>(y));
     }
-    u.GetBodies()[static_cast<std::size_t>(hold.index)] = b;
-    simulation.Edited(); // the integrator starts afresh from the bodies
-    hold.pinned = true;
+    u.GetBodies()[static_cast<std::size_t>(index)] = b;
+    session.simulation.Edited(); // the integrator starts afresh from the bodies
+    pinned = true;
 }
 
-bool Session::PinHeldAfterStep(unsigned& what)
+bool SessionHold::PinAfterStep(unsigned& what)
 {
     if (!IsHolding())
         return false;
-    PinHeld();
-    baseline = simulation.MeasureEnergy(); // the tick's one measure, of the state recorded
+    Pin();
+    session.baseline =
+        session.simulation.MeasureEnergy(); // the tick's one measure, of the state recorded
     what |= SessionChanged::kBaseline;
     return true;
 }
 
-void Session::EndHold()
+void SessionHold::End()
 {
     if (!IsHolding())
         return;
-    Settle();
-    Held held = std::move(hold);
-    hold = Held();
-    const univers& u = simulation.GetUniverse();
-    if (SameUniverse(held.before, u))
+    session.clock.Settle();
+    const int body = index;
+    const Kind how = kind;
+    const bool wasPinned = pinned;
+    univers was = std::move(before);
+    index = -1;
+    pinned = false;
+    before = univers();
+    const univers& u = session.simulation.GetUniverse();
+    if (SameUniverse(was, u))
     {
-        if (held.pinned)
-            Edited(); // moved and brought back: E0 of the state the integrator restarted from
-        if (running)
-            undo.Begin("Run", u, origin.body);
+        if (wasPinned)
+            session
+                .Edited(); // moved and brought back: E0 of the state the integrator restarted from
+        session.ContinueRun();
         return;
     }
     // As after Properties: the trails restart from the body in its place.
-    Edited();
-    history.Clear();
+    session.Edited();
+    session.history.Clear();
     UndoEntry entry;
-    entry.before = std::move(held.before);
-    entry.originBefore = held.originBefore;
+    entry.before = std::move(was);
+    entry.originBefore = originBefore;
     entry.after = u;
-    entry.originAfter = origin.body;
-    entry.label = HoldLabel(held.kind, held.index);
-    undo.Push(std::move(entry));
-    if (running)
-        undo.Begin("Run", u, origin.body);
-    Announce(SessionChanged::kUniverse | SessionChanged::kTrails | SessionChanged::kBaseline |
-             SessionChanged::kUndo);
+    entry.originAfter = session.origin.body;
+    entry.label = HoldLabel(how, body);
+    session.undo.Push(std::move(entry));
+    session.ContinueRun();
+    session.Announce(SessionChanged::kUniverse | SessionChanged::kTrails |
+                     SessionChanged::kBaseline | SessionChanged::kUndo);
 }

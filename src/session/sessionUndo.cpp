@@ -7,8 +7,8 @@
 
 void Session::Edit(const char* label, const std::function<bool()>& ask)
 {
-    EndHold();
-    Settle();
+    hold.End();
+    clock.Settle();
     const univers& u = simulation.GetUniverse();
     undo.End(u, origin.body); // the run so far is a change of its own
     UndoEntry entry;
@@ -26,7 +26,7 @@ void Session::Edit(const char* label, const std::function<bool()>& ask)
         throw;
     }
     --editDepth;
-    Settle(); // the ticks meanwhile belong to the entry
+    clock.Settle(); // the ticks meanwhile belong to the entry
     entry.after = u;
     entry.originAfter = origin.body;
     entry.label = made ? label : "Run";
@@ -34,8 +34,7 @@ void Session::Edit(const char* label, const std::function<bool()>& ask)
     // by a cancelled command is no change of the universe.
     if (made || !SameUniverse(entry.before, entry.after))
         undo.Push(std::move(entry));
-    if (running)
-        undo.Begin("Run", u, origin.body);
+    ContinueRun();
     const unsigned what = pendingWhat | SessionChanged::kUndo;
     pendingWhat = 0;
     Announce(what);
@@ -51,8 +50,8 @@ void Session::Restore(const univers& universe, int originBody)
 
 void Session::Undo()
 {
-    EndHold();
-    Pause(); // a run under way becomes the change to undo
+    hold.End();
+    clock.Pause(); // a run under way becomes the change to undo
     if (const UndoEntry* entry = undo.Undo())
     {
         Restore(entry->before, entry->originBefore);
@@ -62,8 +61,8 @@ void Session::Undo()
 
 void Session::Redo()
 {
-    EndHold();
-    Pause();
+    hold.End();
+    clock.Pause();
     if (const UndoEntry* entry = undo.Redo())
     {
         Restore(entry->after, entry->originAfter);
@@ -73,10 +72,9 @@ void Session::Redo()
 
 void Session::ReplaceUndo(UndoStack stack)
 {
-    Settle();
+    clock.Settle();
     undo = std::move(stack);
     // The clock's run goes on as a change of its own from here.
-    if (running)
-        undo.Begin("Run", simulation.GetUniverse(), origin.body);
+    ContinueRun();
     Announce(SessionChanged::kUndo);
 }

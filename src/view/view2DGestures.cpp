@@ -112,7 +112,8 @@ double view2DWindow::ArrowScale() const
 {
     ViewOrigin::State state; // no origin: without mass
     session.GetOrigin().Locate(session.GetUniverse(), state);
-    return VelocityArrows::PixelsPerSpeed(settings.zoom, state.mass, session.GetTimeStep());
+    return VelocityArrows::PixelsPerSpeed(settings.zoom, state.mass,
+                                          session.GetClock().GetTimeStep());
 }
 
 void view2DWindow::ShowVelocityArrows(bool on)
@@ -179,8 +180,8 @@ void view2DWindow::BeginGesture()
     if (gesture == Gesture::MoveBody || gesture == Gesture::SetVelocity)
     {
         // A step in flight may merge and renumber: the body is found in the
-        // universe it leaves.
-        session.Settle();
+        // universe it leaves, and the hold keeps its index from there.
+        const SessionClock::IndexHold keep = session.GetClock().KeepIndices();
         const bool position = gesture == Gesture::MoveBody;
         movedBody = position ? BodyAt(pressAt) : ArrowHeadAt(pressAt);
         if (movedBody < 0)
@@ -188,8 +189,8 @@ void view2DWindow::BeginGesture()
             gesture = Gesture::None;
             return;
         }
-        session.BeginHold(movedBody,
-                          position ? Session::HoldKind::Position : Session::HoldKind::Velocity);
+        session.GetHold().Begin(movedBody, position ? SessionHold::Kind::Position
+                                                    : SessionHold::Kind::Velocity);
     }
     panAtPress = settings.pan;
     if (!HasCapture())
@@ -207,7 +208,7 @@ void view2DWindow::UpdateGesture(const wxPoint& p)
     }
     if (gesture == Gesture::None)
         return;
-    if (session.HeldBody() != movedBody)
+    if (session.GetHold().HeldBody() != movedBody)
     {
         // Let go by another change (an undo, a file opened).
         EndGesture();
@@ -218,7 +219,7 @@ void view2DWindow::UpdateGesture(const wxPoint& p)
         double vx, vy;
         if (VelocityArrows::VelocityTo(Mapping(), session.GetUniverse(), session.GetOrigin(),
                                        ArrowScale(), movedBody, p.x, p.y, vx, vy))
-            session.MoveHold(vx, vy);
+            session.GetHold().Move(vx, vy);
         return;
     }
     PlaneMapping::Origin before;
@@ -227,7 +228,7 @@ void view2DWindow::UpdateGesture(const wxPoint& p)
     double x, y;
     if (!located || !m.PlaceAt(before, p.x, p.y, x, y))
         return;
-    session.MoveHold(x, y);
+    session.GetHold().Move(x, y);
     // The origin moved with the body (it is the origin, or weighs in the
     // centre of mass): the pan keeps the rest of the view where it was.
     PlaneMapping::Origin after;
@@ -256,7 +257,7 @@ void view2DWindow::EndGesture()
     if (HasCapture())
         ReleaseMouse();
     if (ended == Gesture::MoveBody || ended == Gesture::SetVelocity)
-        session.EndHold();
+        session.GetHold().End();
 }
 void view2DWindow::OnWheel(wxMouseEvent& event)
 {

@@ -302,8 +302,8 @@ bool view2DWindow::LaunchTo(const wxPoint& p, LaunchDrag::Launch& launch) const
                              : origin.Locate(u, state) && m.OriginOf(u, origin, o);
     if (!located)
         return false;
-    return LaunchDrag::Compute(m, o, state, session.GetTimeStep(), pressAt.x, pressAt.y, p.x, p.y,
-                               launch);
+    return LaunchDrag::Compute(m, o, state, session.GetClock().GetTimeStep(), pressAt.x, pressAt.y,
+                               p.x, p.y, launch);
 }
 
 view2DWindow::PreviewKey view2DWindow::KeyNow() const
@@ -345,8 +345,8 @@ void view2DWindow::UpdateDrag()
         ViewOrigin from = session.GetOrigin();
         const univers stepped = PreviewPath::Heaviest(session.GetUniverse(), from);
         preview.Start(stepped, LaunchDrag::BodyOf(launch, session.GetLastAddMass(), 0.0f), from,
-                      StepperOf(session.GetSimulation().GetIntegratorKind()), session.GetTimeStep(),
-                      kPreviewSteps);
+                      StepperOf(session.GetSimulation().GetIntegratorKind()),
+                      session.GetClock().GetTimeStep(), kPreviewSteps);
     }
     else
     {
@@ -404,9 +404,9 @@ void view2DWindow::OnRightDown(wxMouseEvent& event)
 {
     if (dragging)
         return; // the drag goes on; no menu
-    // The menu names a body by index: a step in flight, which may merge and
-    // renumber, is applied before the body is found.
-    session.Settle();
+    // The menu names a body by index: bodies keep their indices from before
+    // the body is found until the menu closes (ticks go on, without merges).
+    const SessionClock::IndexHold keep = session.GetClock().KeepIndices();
     const int body = BodyAt(event.GetPosition());
     if (body < 0)
     {
@@ -424,9 +424,7 @@ void view2DWindow::OnRightDown(wxMouseEvent& event)
     menu.Append(ID_PICK_CENTRE, _("Centre View Here"));
     menu.Append(ID_PICK_REMOVE, _("Remove"));
     menu.Append(ID_PICK_PROPERTIES, _("Properties..."));
-    showingMenu = true; // ticks go on while it is open
     runPopup(menu);
-    showingMenu = false;
 }
 
 void view2DWindow::OnPickMenu(wxCommandEvent& event)

@@ -152,7 +152,6 @@ public:
     /// real popup menu runs its own loop until dismissed).
     void SetPopupRunner(PopupRunner runner);
     /// True while a body's context menu is open.
-    bool IsShowingMenu() const { return showingMenu; }
     /// The body the last context menu was opened on; -1 before the first.
     int GetMenuBody() const { return menuBody; }
 
@@ -261,7 +260,6 @@ private:
     long long wheelRotation = 0;  // wheel rotation not yet made into notches, event units
     int menuBody = -1;            // body of the last context menu
     PopupRunner runPopup;         // shows the context menu
-    bool showingMenu = false;     // a context menu is open
 
     wxPoint wheelAt;                 // client pixel of the pointer at the last wheel notch
     Gesture armed = Gesture::None;   // what the press under way starts when dragged

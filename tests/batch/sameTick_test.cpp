@@ -38,10 +38,10 @@ TEST(BatchTool, EndsWhereTheWindowsTicksEnd)
         IntegratorKind kind = IntegratorKind::Classic;
         ASSERT_TRUE(IntegratorFromName(integrator, &kind));
         window.Apply(Change::Integrator(kind));
-        window.SetMerging(true);
+        window.GetClock().SetMerging(true);
         int merged = 0;
         for (int i = 0; i < 400; ++i)
-            merged += static_cast<int>(window.Tick().merges.merges.size());
+            merged += static_cast<int>(window.GetClock().Tick().merges.merges.size());
         EXPECT_GE(merged, 2) << "the run merges";
         char expected[64];
         std::snprintf(expected, sizeof expected, "state fingerprint: 0x%016llx (end)\n",

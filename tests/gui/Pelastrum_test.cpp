@@ -579,18 +579,18 @@ TEST_F(ShellTest, TheWindowAnswersWhileAStepRunsAndTheClockSaysItIsBehind)
         GTEST_SKIP() << "PELASTRUM_THREADS=1: the steps run on the GUI thread";
     SetUniverse(testsupport::RandomCloud(7000, 31, 2e9f));
     Command(ID_TIME_START);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Session().IsStepping(); }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Session().GetClock().IsStepping(); }));
     const float zoom = View().GetZoom();
     wxCommandEvent zoomIn(wxEVT_MENU, ID_ZOOM); // as the key sends it, without settling
     frame->ProcessWindowEvent(zoomIn);
     EXPECT_EQ(View().GetZoom(), 2.0f * zoom);
-    EXPECT_TRUE(Session().IsStepping()) << "the zoom waited for the step";
+    EXPECT_TRUE(Session().GetClock().IsStepping()) << "the zoom waited for the step";
 
     EXPECT_TRUE(
         guitest::PumpUntil([&] { return ClockField().rfind("Running at ", 0) == 0; }, 20000))
         << ClockField();
     Command(ID_TIME_STOP);
-    EXPECT_FALSE(Session().IsStepping()) << "Pause drops the step in flight";
+    EXPECT_FALSE(Session().GetClock().IsStepping()) << "Pause drops the step in flight";
     EXPECT_EQ(ClockField().rfind("Paused", 0), 0u) << ClockField();
 }
 
@@ -604,14 +604,15 @@ TEST_F(ShellTest, NamingBodiesAppliesTheStepInFlightFirst)
     touching.AddSystem(systeme(5e9f, 5e9f, 0, 0, 1e20f, 1e7f));
     touching.AddSystem(systeme(5e9f + 1e6f, 5e9f, 0, 0, 1e20f, 1e7f));
     SetUniverse(touching);
-    Session().SetMerging(true);
-    Session().Tick(frame->MergesAllowed()); // the clock's tick: the step starts
-    ASSERT_TRUE(Session().IsStepping());
+    Session().GetClock().SetMerging(true);
+    Session().GetClock().Tick(); // the clock's tick: the step starts
+    ASSERT_TRUE(Session().GetClock().IsStepping());
     {
-        const MyFrame::NamingBodies naming(*frame);
-        EXPECT_FALSE(Session().IsStepping());
+        const SessionClock::IndexHold naming = Session().GetClock().KeepIndices();
+        EXPECT_FALSE(Session().GetClock().IsStepping());
         EXPECT_EQ(Universe().GetSystemNumber(), touching.GetSystemNumber() - 1)
             << "the pair merged before any index was shown";
-        EXPECT_FALSE(frame->MergesAllowed());
+        EXPECT_FALSE(Session().GetClock().MergesAllowed());
     }
+    EXPECT_TRUE(Session().GetClock().MergesAllowed()) << "merges again once the names are gone";
 }

@@ -82,12 +82,12 @@ TEST_F(BodyDragTest, HeldWhileTheClockRunsItStaysAtThePointer)
     const wxPoint target(120, 380);
     PressAndMove(PixelOfBody(4), target);
     ASSERT_TRUE(View().IsMovingBody());
-    frame->GetSession().Settle();
+    frame->GetSession().GetClock().Settle();
     const systeme taken = Universe().GetSystem(4);
     const systeme other = Universe().GetSystem(3);
     const std::size_t n = View().GetHistory().GetCount();
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= n + 3; }, 5000));
-    frame->GetSession().Settle();
+    frame->GetSession().GetClock().Settle();
     EXPECT_EQ(PixelOfBody(4), target);
     EXPECT_EQ(Universe().GetSystem(4).GetVx(), taken.GetVx());
     EXPECT_EQ(Universe().GetSystem(4).GetVy(), taken.GetVy());

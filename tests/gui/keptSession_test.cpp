@@ -41,7 +41,7 @@ protected:
     {
         wxCommandEvent event(wxEVT_MENU, id);
         frame->ProcessWindowEvent(event);
-        frame->GetSession().Settle();
+        frame->GetSession().GetClock().Settle();
     }
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
     bool RestoreEnabled()

@@ -52,7 +52,7 @@ protected:
         event.SetEventObject(frame);
         frame->ProcessWindowEvent(event);
         if (frame)
-            frame->GetSession().Settle();
+            frame->GetSession().GetClock().Settle();
     }
 
     const univers& Universe() const { return *frame->GetUnivers(); }

@@ -77,13 +77,13 @@ TEST_F(ViewWindow, ShowsTheSessionsHistoryAndRepaintsWhenItChanges)
     frame->Show();
     ASSERT_TRUE(guitest::PumpUntil([&] { return view->IsShownOnScreen(); }));
     guitest::PumpFor(50);
-    session.Tick();
-    session.Tick();
+    session.GetClock().Tick();
+    session.GetClock().Tick();
     EXPECT_EQ(&view->GetHistory(), &session.GetHistory().GetSnapshots());
     EXPECT_EQ(view->GetHistory().GetCount(), 2u);
     EXPECT_GE(paints, 2) << "each tick is painted at once";
     const int before = paints;
-    session.SetTimeStep(300.0f); // nothing the view draws
+    session.GetClock().SetTimeStep(300.0f); // nothing the view draws
     EXPECT_EQ(paints, before);
 }
 
@@ -132,7 +132,7 @@ TEST_F(ViewWindow, DestroyingTheViewLeavesTheSessionAlone)
     EXPECT_TRUE(guitest::PumpUntil([&] { return !gone; }));
     EXPECT_EQ(FirstDifference(session.GetUniverse(), before), "");
     EXPECT_EQ(session.GetHistory().GetCount(), 3u);
-    session.Tick(); // no listener is left to call
+    session.GetClock().Tick(); // no listener is left to call
     EXPECT_EQ(session.GetHistory().GetCount(), 4u);
 }
 

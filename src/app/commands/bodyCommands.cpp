@@ -29,7 +29,7 @@ bool BodyCommands::RunAddDialog(const systeme* prefill)
     Session& session = ctx.session;
     systeme body;
     {
-        const MyFrame::NamingBodies naming(ctx.frame);
+        const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
         addObjectDialog dialog(&ctx.frame, session.GetUniverse().GetSystemNumber());
         if (prefill)
             dialog.Prefill(*prefill, session.HasAddedBefore());
@@ -72,7 +72,7 @@ void BodyCommands::OnRemoveObject(wxCommandEvent& /*event*/)
     ctx.session.Edit("Remove Object", [this] {
         std::vector<int> chosen;
         {
-            const MyFrame::NamingBodies naming(ctx.frame);
+            const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
             removeObjectDialog dialog(&ctx.frame, ctx.session.GetUniverse().GetSystemNumber());
             dialog.ShowModal();
             chosen = dialog.GetChosen();
@@ -87,7 +87,7 @@ void BodyCommands::OnRemoveObject(wxCommandEvent& /*event*/)
 void BodyCommands::OnList(wxCommandEvent& /*event*/)
 {
     const PausedClock paused(ctx.session);
-    const MyFrame::NamingBodies naming(ctx.frame);
+    const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
     listObjectDialog dialog(&ctx.frame, &ctx.session.GetUniverse());
     dialog.ShowModal();
 }
@@ -118,7 +118,7 @@ void BodyCommands::OnPickProperties(wxCommandEvent& event)
         systeme edited;
         std::string name;
         {
-            const MyFrame::NamingBodies naming(ctx.frame);
+            const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
             const univers& u = ctx.session.GetUniverse();
             objectPropertiesDialog dialog(&ctx.frame, u.GetSystem(body), body,
                                           u.GetBodies().GetName(static_cast<std::size_t>(body)));

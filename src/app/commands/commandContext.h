@@ -22,11 +22,14 @@ struct CommandContext
 class PausedClock
 {
 public:
-    explicit PausedClock(Session& s) : session(s), wasRunning(s.IsRunning()) { session.Pause(); }
+    explicit PausedClock(Session& s) : session(s), wasRunning(s.GetClock().IsRunning())
+    {
+        session.GetClock().Pause();
+    }
     ~PausedClock()
     {
         if (wasRunning)
-            session.Run();
+            session.GetClock().Run();
     }
     PausedClock(const PausedClock&) = delete;
     PausedClock& operator=(const PausedClock&) = delete;

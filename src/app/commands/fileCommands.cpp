@@ -76,13 +76,13 @@ FileCommands::~FileCommands() = default;
 
 void FileCommands::OnNew(wxCommandEvent& /*event*/)
 {
-    ctx.session.Pause();
+    ctx.session.GetClock().Pause();
     ctx.session.Apply(Change::Clear());
 }
 
 void FileCommands::OnOpen(wxCommandEvent& /*event*/)
 {
-    ctx.session.Pause();
+    ctx.session.GetClock().Pause();
 
     wxFileDialog dialog(&ctx.frame, _("Open a pelastrum file"), "", "", FileDialogWildcard(),
                         wxFD_OPEN);
@@ -97,7 +97,7 @@ void FileCommands::OnOpen(wxCommandEvent& /*event*/)
 
 bool FileCommands::OpenUniverseFile(const wxString& path)
 {
-    ctx.session.Pause();
+    ctx.session.GetClock().Pause();
     sessionfile::Loaded loaded;
     const UniverseFileResult result = sessionfile::LoadFile(path, &loaded);
     if (!result.ok)
@@ -149,7 +149,7 @@ bool FileCommands::KeepLastSession()
 void FileCommands::OnRestoreLastSession(wxCommandEvent& /*event*/)
 {
     const wxString caption = "Restore Last Session";
-    ctx.session.Pause();
+    ctx.session.GetClock().Pause();
     if (!keeper->HasKept())
     {
         wxMessageBox(_("No session is kept yet: one is kept when the program ends."), caption,

@@ -85,7 +85,7 @@ TimeCommands::~TimeCommands()
 
 void TimeCommands::Tick()
 {
-    ctx.session.Tick(ctx.frame.MergesAllowed());
+    ctx.session.GetClock().Tick();
 }
 
 void TimeCommands::TellRefused()
@@ -98,23 +98,23 @@ void TimeCommands::TellRefused()
             : wxString::Format(_("The time step of %e s is too large: objects would leave "
                                  "the range of numbers.\nTime is paused; press K (Lower) "
                                  "to make the step smaller."),
-                               static_cast<double>(s.GetTimeStep()));
+                               static_cast<double>(s.GetClock().GetTimeStep()));
     wxMessageBox(message, "Time", wxOK | wxICON_WARNING, &ctx.frame);
 }
 
 void TimeCommands::OnTimeStart(wxCommandEvent& /*event*/)
 {
-    ctx.session.Run();
+    ctx.session.GetClock().Run();
 }
 
 void TimeCommands::OnTimeStop(wxCommandEvent& /*event*/)
 {
-    ctx.session.Pause();
+    ctx.session.GetClock().Pause();
 }
 
 void TimeCommands::OnTimeStep(wxCommandEvent& /*event*/)
 {
-    ctx.session.Pause();
+    ctx.session.GetClock().Pause();
     ctx.session.Edit("Step", [this] {
         Tick();
         return true;
@@ -126,19 +126,19 @@ void TimeCommands::OnTimeStep(wxCommandEvent& /*event*/)
 // of Faster followed by as many Lower gives the step back exactly.
 void TimeCommands::OnTimeAcc(wxCommandEvent& /*event*/)
 {
-    const float deltat = ctx.session.GetTimeStep();
+    const float deltat = ctx.session.GetClock().GetTimeStep();
     const float doubled = deltat + deltat;
     if (std::isfinite(doubled))
-        ctx.session.SetTimeStep(doubled);
+        ctx.session.GetClock().SetTimeStep(doubled);
     else
         ctx.frame.ShowClockState();
 }
 
 void TimeCommands::OnTimeDec(wxCommandEvent& /*event*/)
 {
-    const float halved = 0.5f * ctx.session.GetTimeStep();
+    const float halved = 0.5f * ctx.session.GetClock().GetTimeStep();
     if (std::fabs(halved) >= FLT_MIN)
-        ctx.session.SetTimeStep(halved);
+        ctx.session.GetClock().SetTimeStep(halved);
     else
         ctx.frame.ShowClockState();
 }
@@ -153,7 +153,7 @@ void TimeCommands::OnIntegrator(wxCommandEvent& event)
 
 void TimeCommands::OnMergeTouching(wxCommandEvent& event)
 {
-    ctx.session.SetMerging(event.IsChecked());
+    ctx.session.GetClock().SetMerging(event.IsChecked());
     ctx.frame.GetMenuBar()->Check(ID_MERGE_TOUCHING, event.IsChecked());
 }
 
@@ -172,7 +172,7 @@ void TimeCommands::OnUpdateMerging(wxUpdateUIEvent& event)
 // recorded state one step earlier, trails and all.
 void TimeCommands::OnBack(wxCommandEvent& event)
 {
-    ctx.session.Pause();
+    ctx.session.GetClock().Pause();
     if (ctx.session.GetHistory().GetCount() < 2)
     {
         ctx.frame.SetStatusText(_("Nothing to go back to"), 0);

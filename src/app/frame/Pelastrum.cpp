@@ -39,7 +39,7 @@ bool MyApp::OnInit()
 MyFrame* ShowMainWindow(const wxString& startFile, MathPath path)
 {
     MyFrame* frame = new MyFrame("Pelastrum", wxPoint(50, 50), wxSize(610, 460));
-    frame->GetSession().SetMathPath(path);
+    frame->GetSession().GetClock().SetMathPath(path);
     frame->Show(true);
     // Before the first paint: the window comes up showing the file, or with
     // the Open message over the starting universe.
@@ -132,12 +132,12 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     if (!OneThreadFromEnvironment())
     {
         worker = std::make_unique<PairWorker>();
-        session->SetWorker(worker.get());
+        session->GetClock().SetWorker(worker.get());
         view2D->SetPairWorker(worker.get());
-        stepThread =
-            std::make_unique<StepThread>([this] { CallAfter([this] { session->CollectStep(); }); });
-        session->SetStepThread(stepThread.get());
-        session->SetSlowWaitNotice([](bool waiting) {
+        stepThread = std::make_unique<StepThread>(
+            [this] { CallAfter([this] { session->GetClock().CollectStep(); }); });
+        session->GetClock().SetStepThread(stepThread.get());
+        session->GetClock().SetSlowWaitNotice([](bool waiting) {
             if (waiting)
                 wxBeginBusyCursor();
             else
@@ -167,7 +167,7 @@ MyFrame::~MyFrame()
     // dropped, not waited for and announced to windows on their way out.
     if (stepThread)
         stepThread->Abandon();
-    session->SetStepThread(nullptr);
+    session->GetClock().SetStepThread(nullptr);
     stepThread.reset();
     // The children listen to the session: they go before it does.
     DestroyChildren();
@@ -226,7 +226,7 @@ void MyFrame::OnSessionChanged(const SessionChanged& change)
     if (change.Has(SessionChanged::kClock))
     {
         pace.Reset();
-        if (!session->IsRunning())
+        if (!session->GetClock().IsRunning())
             timer.Stop();
         else if (!timer.IsRunning())
             timer.Start(pelastrum::kClockPeriodMs, wxTIMER_CONTINUOUS);
@@ -278,10 +278,11 @@ void MyFrame::ShowClockState()
     const Integrator& integrator = session->GetSimulation().GetIntegrator();
     const std::uint64_t substeps =
         integrator.GetKind() == IntegratorKind::Ias15 ? integrator.GetSubstepsLastStep() : 0;
-    const bool behind = session->IsRunning() && pace.Behind();
+    const bool behind = session->GetClock().IsRunning() && pace.Behind();
     SetStatusText(behind ? ClockPaceText(pace.Percent())
-                         : ClockStatusText(session->IsRunning(), session->GetTimeStep(),
-                                           view2D->GetZoom(), substeps),
+                         : ClockStatusText(session->GetClock().IsRunning(),
+                                           session->GetClock().GetTimeStep(), view2D->GetZoom(),
+                                           substeps),
                   1);
 }
 
@@ -301,11 +302,6 @@ void MyFrame::ShowMenuItem(int id, const wxString& label, bool enabled)
         item->SetItemLabel(label);
     if (item->IsEnabled() != enabled)
         item->Enable(enabled);
-}
-
-bool MyFrame::MergesAllowed() const
-{
-    return bodyNamingWindows == 0 && !view2D->IsShowingMenu();
 }
 
 graphsWindow* MyFrame::GetGraphs() const
@@ -361,7 +357,7 @@ void MyFrame::Quit()
     fileCommands->KeepLastSession();
     if (endOfProgram)
         endOfProgram();
-    else if (session->IsStepping())
+    else if (session->GetClock().IsStepping())
     {
         // Exit does not wait for the step in flight, which may take long:
         // nothing of it is kept, and ending the process without running the

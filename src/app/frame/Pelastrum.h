@@ -73,10 +73,10 @@ public:
     /// The plane view (a child window, destroyed with the frame).
     view2DWindow* GetView() const { return view2D; }
     /// True while the clock runs.
-    bool IsRunning() const { return session->IsRunning(); }
+    bool IsRunning() const { return session->GetClock().IsRunning(); }
     const wxTimer& GetTimer() const { return timer; } ///< the clock's timer; owned by the frame
     /// Simulated seconds per tick.
-    float GetTimeStep() const { return session->GetTimeStep(); }
+    float GetTimeStep() const { return session->GetClock().GetTimeStep(); }
     /// How each tick steps the universe (Time, Integrator).
     const Integrator& GetIntegrator() const { return session->GetSimulation().GetIntegrator(); }
     /// True while bodies that touch merge after each step.
@@ -136,27 +136,6 @@ public:
     /// Gives menu item id label and enables it or not, where that changes it.
     void ShowMenuItem(int id, const wxString& label, bool enabled);
 
-    /// A scope during which a dialog or menu that names bodies by index is
-    /// open: bodies do not merge meanwhile, so that the indices stay true. A
-    /// step already in flight (which may merge) is applied first.
-    class NamingBodies
-    {
-    public:
-        explicit NamingBodies(MyFrame& frame) : owner(frame)
-        {
-            owner.session->Settle();
-            ++owner.bodyNamingWindows;
-        }
-        ~NamingBodies() { --owner.bodyNamingWindows; }
-        NamingBodies(const NamingBodies&) = delete;
-        NamingBodies& operator=(const NamingBodies&) = delete;
-
-    private:
-        MyFrame& owner;
-    };
-    /// Whether bodies may merge now: no window names them by index.
-    bool MergesAllowed() const;
-
 private:
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -179,7 +158,6 @@ private:
     ClockPace pace;                         // how much of real time the clock keeps up with
     wxTimer timer;                          // ticks while the session runs
     view2DWindow* view2D = nullptr;         // child window
-    int bodyNamingWindows = 0;              // open dialogs and menus that name bodies by index
     RefusedMergeNotices refusedMerges;      // pairs too heavy or large to merge, told once each
     std::size_t trailSteps = pelastrum::kHistoryCap; // the history's capacity last told
     FileDialogRunner runFileDialog;     // Open and Save ask for their file through this

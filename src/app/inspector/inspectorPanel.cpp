@@ -167,7 +167,7 @@ void InspectorPanel::OnSessionChanged(const SessionChanged& change)
         Rebuild();
         return;
     }
-    if (change.Has(SessionChanged::kStepped) && session.IsRunning())
+    if (change.Has(SessionChanged::kStepped) && session.GetClock().IsRunning())
     {
         // At most kRefreshesPerSecond times a second while the clock runs.
         const wxLongLong now = wxGetLocalTimeMillis();
@@ -239,7 +239,7 @@ void InspectorPanel::SelectBody(int body)
 void InspectorPanel::EditCell(int body, InspectorColumn column, const wxString& text)
 {
     // Merges renumber bodies: none may come between the row read and the edit.
-    session.Settle();
+    const SessionClock::IndexHold keep = session.GetClock().KeepIndices();
     const InspectorEdit edit = ::EditCell(session.GetUniverse(), body, column, text);
     refusal->SetLabel(edit.refusal);
     if (edit.change)
