@@ -64,12 +64,12 @@ void Session::Announce(const SessionChanged& change)
     }
 }
 
-void Session::Announce(unsigned what)
+void Session::Announce(unsigned what, float zoom)
 {
     SessionChanged change;
     change.what = what;
     if (change.Has(SessionChanged::kZoom))
-        change.zoom = viewZoom;
+        change.zoom = zoom;
     Announce(change);
 }
 
@@ -97,11 +97,18 @@ void Session::Make(const Change& change)
 {
     clock.Settle();
     const unsigned what = MakeEdit(change);
+    // The zoom a session file asks the view to take (kZoom).
+    const float zoom = change.restored && change.restored->settings
+                           ? change.restored->settings->zoom
+                           : pending.zoom;
     // Inside an Edit the change is announced once, with the undo entry.
     if (editDepth > 0)
-        pendingWhat |= what;
+    {
+        pending.what |= what;
+        pending.zoom = zoom;
+    }
     else
-        Announce(what);
+        Announce(what, zoom);
 }
 
 unsigned Session::MakeEdit(const Change& change)
@@ -184,7 +191,6 @@ unsigned Session::Continue(const sessionfile::Restored& restored)
         simulation.SetTimeStep(s->step);
         simulation.SetIntegratorKind(s->integrator);
         origin = ViewOrigin(s->originBody, s->centreOfMass);
-        viewZoom = s->zoom;
         what = SessionChanged::kTimeStep | SessionChanged::kIntegrator | SessionChanged::kOrigin |
                SessionChanged::kZoom;
     }
@@ -261,8 +267,7 @@ void Session::ResetViewSettings(float step, float zoom)
     clock.Settle();
     simulation.SetTimeStep(step);
     origin = ViewOrigin(0, false);
-    viewZoom = zoom;
-    Announce(SessionChanged::kTimeStep | SessionChanged::kOrigin | SessionChanged::kZoom);
+    Announce(SessionChanged::kTimeStep | SessionChanged::kOrigin | SessionChanged::kZoom, zoom);
 }
 
 void Session::ContinueRun()

@@ -231,7 +231,8 @@ private:
     // The universe and origin of an undo entry replace the current ones.
     void Restore(const univers& universe, int originBody);
     void Announce(const SessionChanged& change);
-    void Announce(unsigned what);
+    // what, with zoom (px/m) the view is asked to take when it has kZoom.
+    void Announce(unsigned what, float zoom = 0.0f);
 
     // The step's aftermath: merges followed, the state recorded with its
     // energy (measured, when given, else measured here), announced.
@@ -246,10 +247,16 @@ private:
     History history;
     UndoStack undo;
     ViewOrigin origin;
-    UniverseEnergy baseline;    // J, just after the last change: the drift's E0
-    float viewZoom = 0.0f;      // px/m: the zoom the view was last asked to take (kZoom)
-    int editDepth = 0;          // Edits under way; their changes belong to the outermost
-    unsigned pendingWhat = 0;   // what the changes of the Edit under way changed, to announce
+    UniverseEnergy baseline; // J, just after the last change: the drift's E0
+    int editDepth = 0;       // Edits under way; their changes belong to the outermost
+    // What the changes of the Edit under way changed, announced with its
+    // undo entry: the flags, and the zoom asked for with kZoom (px/m).
+    struct Pending
+    {
+        unsigned what = 0;
+        float zoom = 0.0f;
+    };
+    Pending pending;
     bool addedBefore = false;   // Add Object has added a body
     float lastAddMass = 0.0f;   // kg
     float lastAddRadius = 0.0f; // m

@@ -35,9 +35,9 @@ void Session::Edit(const char* label, const std::function<bool()>& ask)
     if (made || !SameUniverse(entry.before, entry.after))
         undo.Push(std::move(entry));
     ContinueRun();
-    const unsigned what = pendingWhat | SessionChanged::kUndo;
-    pendingWhat = 0;
-    Announce(what);
+    const Pending announced = pending;
+    pending = Pending();
+    Announce(announced.what | SessionChanged::kUndo, announced.zoom);
 }
 
 void Session::Restore(const univers& universe, int originBody)
