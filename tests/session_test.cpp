@@ -270,16 +270,13 @@ TEST(Session, SettingsAreAnnouncedAndKeepTheTrails)
     s.SetOrigin(ViewOrigin(4, true));
     s.GetClock().SetTimeStep(600.0f);
     s.GetClock().SetMerging(true);
-    s.SetPath("/tmp/a.plm");
-    ASSERT_EQ(heard.changes.size(), 4u);
+    ASSERT_EQ(heard.changes.size(), 3u);
     EXPECT_EQ(heard.changes[0].what, unsigned(F::kOrigin));
     EXPECT_EQ(heard.changes[1].what, unsigned(F::kTimeStep));
     EXPECT_EQ(heard.changes[2].what, unsigned(F::kMerging));
-    EXPECT_EQ(heard.changes[3].what, unsigned(F::kFile));
     EXPECT_TRUE(s.GetOrigin().centreOfMass);
     EXPECT_EQ(s.GetClock().GetTimeStep(), 600.0f);
     EXPECT_TRUE(s.GetSimulation().IsMerging());
-    EXPECT_EQ(s.GetPath(), "/tmp/a.plm");
     EXPECT_EQ(s.GetHistory().GetCount(), 1u);
     EXPECT_EQ(s.GetUndoStack().UndoCount(), 0u) << "settings are not undone";
 }

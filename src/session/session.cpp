@@ -199,13 +199,6 @@ unsigned Session::Continue(const sessionfile::Restored& restored)
     return what;
 }
 
-void Session::RememberAdded(const systeme& body)
-{
-    addedBefore = true;
-    lastAddMass = body.GetMass();
-    lastAddRadius = body.GetRadius();
-}
-
 void Session::Finish(StepReport report, const UniverseEnergy* measured)
 {
     SessionChanged change;
@@ -274,10 +267,4 @@ void Session::ContinueRun()
 {
     if (clock.IsRunning() && !undo.IsOpen())
         undo.Begin("Run", simulation.GetUniverse(), origin.body);
-}
-
-void Session::SetPath(const wxString& file)
-{
-    path = file;
-    Announce(SessionChanged::kFile);
 }

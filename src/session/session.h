@@ -2,12 +2,10 @@
 #define PELASTRUM_SESSION_H
 
 // The one owner of what the user works on: the stepping universe, its
-// recorded history, the undo stack, the view's origin, the clock's state and
-// the file. Every change goes through here and is announced once to the
+// recorded history, the undo stack, the view's origin, the clock and the
+// pointer's hold on a body. Every change goes through here and is announced once to the
 // listeners (the plane view, the Graphs window, the status bar). No toolkit
 // GUI header may be included here: the session is tested without a display.
-
-#include <wx/string.h>
 
 #include <functional>
 #include <optional>
@@ -99,7 +97,6 @@ struct SessionChanged
         kUndo = 1u << 10,      ///< the undo stack changed
         kRefused = 1u << 11,   ///< a step was refused: it would have left the range of numbers
         kMerged = 1u << 12,    ///< bodies merged after a step (see step)
-        kFile = 1u << 13,      ///< the current file changed
         kZoom = 1u << 14,      ///< the view is asked to take zoom (a session file, Reset View)
     };
     unsigned what = 0; ///< the flags that hold
@@ -115,13 +112,11 @@ struct SessionChanged
 };
 
 /// Owns the Simulation, the History, the UndoStack, the view origin, the
-/// clock (SessionClock), the pointer's hold on a body (SessionHold), the mass
-/// and radius last added and the current file. Changes are made only through
-/// its operations and those of its parts; each publishes one SessionChanged
-/// to every listener, in the order they subscribed. One thread (the GUI's)
-/// calls it; every change first waits for the clock's step in flight, so
-/// the sequence of steps and changes is the one the user made. Neither
-/// copied nor moved: its parts refer to it.
+/// clock (SessionClock) and the pointer's hold on a body (SessionHold). Changes are made only
+/// through its operations and those of its parts; each publishes one SessionChanged to every
+/// listener, in the order they subscribed. One thread (the GUI's) calls it; every change first
+/// waits for the clock's step in flight, so the sequence of steps and changes is the one the user
+/// made. Neither copied nor moved: its parts refer to it.
 class Session
 {
 public:
@@ -150,13 +145,6 @@ public:
     /// The pointer's hold on a body (lent).
     SessionHold& GetHold() { return hold; }
     const SessionHold& GetHold() const { return hold; }
-    /// The file last opened or saved; empty for none.
-    const wxString& GetPath() const { return path; }
-    /// Whether Add Object has added a body, and that body's mass (kg) and
-    /// radius (m): a launch's dialog is filled in with them.
-    bool HasAddedBefore() const { return addedBefore; }
-    float GetLastAddMass() const { return lastAddMass; }
-    float GetLastAddRadius() const { return lastAddRadius; }
 
     // --- Listeners ---
     /// Adds a listener; returns its key for Unsubscribe.
@@ -176,9 +164,6 @@ public:
     /// is closed first and, when the clock still runs afterwards, a new one
     /// opened.
     void Edit(const char* label, const std::function<bool()>& ask);
-    /// The body the user added with Add Object: its mass and radius fill in
-    /// later launches.
-    void RememberAdded(const systeme& body);
 
     /// Records state (by default the universe as it is now, with the energy
     /// of the state that is stepped, as a tick does after its step) with the
@@ -199,8 +184,6 @@ public:
     // --- The view and the settings of the simulation ---
     /// Centres the view on origin (trails kept).
     void SetOrigin(const ViewOrigin& newOrigin);
-    /// Sets the current file.
-    void SetPath(const wxString& file);
     /// Sets the bytes the history's states may take (History::SetByteBudget):
     /// the trails of a large universe are then shorter.
     void SetHistoryBudget(std::size_t bytes) { history.SetByteBudget(bytes); }
@@ -257,10 +240,6 @@ private:
         float zoom = 0.0f;
     };
     Pending pending;
-    bool addedBefore = false;   // Add Object has added a body
-    float lastAddMass = 0.0f;   // kg
-    float lastAddRadius = 0.0f; // m
-    wxString path;
 
     struct Subscriber
     {

@@ -8,6 +8,24 @@
 #include "systeme.h"
 #include "viewOrigin.h"
 
+/// The body Add Object added last, as later launches take it: its mass
+/// fills in the launch's preview and, with its radius, the dialog that ends
+/// a launch drag. Held by the plane view for the window's life.
+struct LastAdded
+{
+    bool any = false;    ///< Add Object has added a body
+    float mass = 0.0f;   ///< kg
+    float radius = 0.0f; ///< m
+
+    /// Remembers body as the one added last.
+    void Remember(const systeme& body)
+    {
+        any = true;
+        mass = body.GetMass();
+        radius = body.GetRadius();
+    }
+};
+
 /// Launching a body by dragging in the plane view: from the press pixel and
 /// the arrow (press to pointer) to the new body's position and velocity, and
 /// the arrow length that would put it on a circular orbit. Holds nothing.

@@ -344,7 +344,7 @@ void view2DWindow::UpdateDrag()
         // among the heaviest bodies of a large universe.
         ViewOrigin from = session.GetOrigin();
         const univers stepped = PreviewPath::Heaviest(session.GetUniverse(), from);
-        preview.Start(stepped, LaunchDrag::BodyOf(launch, session.GetLastAddMass(), 0.0f), from,
+        preview.Start(stepped, LaunchDrag::BodyOf(launch, lastAdded.mass, 0.0f), from,
                       StepperOf(session.GetSimulation().GetIntegratorKind()),
                       session.GetClock().GetTimeStep(), kPreviewSteps);
     }

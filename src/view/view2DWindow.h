@@ -157,6 +157,8 @@ public:
 
     /// The launch of the last released drag (position m, velocity m/s).
     const LaunchDrag::Launch& GetLaunch() const { return lastLaunch; }
+    /// The body Add Object added last, which launches take their mass from.
+    LastAdded& GetLastAdded() { return lastAdded; }
     /// Whether a launch drag is under way.
     bool IsDragging() const { return dragging; }
     /// Ends a launch drag under way without launching; nothing when there is none.
@@ -270,6 +272,7 @@ private:
     bool launchArmed = false;      // the left press was on empty space: a drag launches
     bool dragging = false;         // a launch drag is under way
     LaunchDrag::Launch lastLaunch; // the last released launch
+    LastAdded lastAdded;           // the body Add Object added last
     PreviewKey previewKey;         // what the preview under way started from
     wxTimer previewTimer;          // picks up the preview while dragging
     PreviewWorker preview;         // works the preview out; last, stopped first

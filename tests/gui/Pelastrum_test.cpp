@@ -577,7 +577,9 @@ TEST_F(ShellTest, TheWindowAnswersWhileAStepRunsAndTheClockSaysItIsBehind)
 {
     if (OneThreadFromEnvironment())
         GTEST_SKIP() << "PELASTRUM_THREADS=1: the steps run on the GUI thread";
-    SetUniverse(testsupport::RandomCloud(7000, 31, 2e9f));
+    // Large enough that one step takes well over the clock's period on a fast
+    // machine too (some 0.3 s with AVX-512 on two cores).
+    SetUniverse(testsupport::RandomCloud(12000, 31, 2e9f));
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return Session().GetClock().IsStepping(); }));
     const float zoom = View().GetZoom();

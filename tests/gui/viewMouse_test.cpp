@@ -776,8 +776,8 @@ TEST_F(ViewLaunchTest, RightClickIsIgnoredAndAZeroLengthDragGivesTheOriginsVeloc
 // function the frame gives the view.
 TEST_F(ViewLaunchTest, PreviewIsTheCourseOfASteppedCopy)
 {
-    Command(ID_TIME_ACC);                                     // 300 s a step
-    Session().RememberAdded(systeme(0, 0, 0, 0, 7.5e22f, 0)); // as Add Object would
+    Command(ID_TIME_ACC);                                            // 300 s a step
+    View().GetLastAdded().Remember(systeme(0, 0, 0, 0, 7.5e22f, 0)); // as Add Object would
     struct Case
     {
         const char* what;

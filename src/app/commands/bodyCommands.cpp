@@ -32,13 +32,13 @@ bool BodyCommands::RunAddDialog(const systeme* prefill)
         const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
         addObjectDialog dialog(&ctx.frame, session.GetUniverse().GetSystemNumber());
         if (prefill)
-            dialog.Prefill(*prefill, session.HasAddedBefore());
+            dialog.Prefill(*prefill, ctx.view.GetLastAdded().any);
         dialog.ShowModal();
         if (!dialog.Created())
             return false;
         body = dialog.CreatedBody();
     }
-    session.RememberAdded(body);
+    ctx.view.GetLastAdded().Remember(body);
     session.Apply(Change::AddBody(body));
     return true;
 }
@@ -60,9 +60,8 @@ void BodyCommands::OnDragLaunch(wxCommandEvent& event)
     if (released == nullptr)
         return;
     const LaunchDrag::Launch& l = released->GetLaunch();
-    const Session& session = ctx.session;
-    const systeme prefill(l.x, l.y, l.vx, l.vy, session.GetLastAddMass(),
-                          session.GetLastAddRadius());
+    const LastAdded& added = ctx.view.GetLastAdded();
+    const systeme prefill(l.x, l.y, l.vx, l.vy, added.mass, added.radius);
     // Unlike Add, a cancelled launch keeps the trails.
     ctx.session.Edit("Add Object", [&] { return RunAddDialog(&prefill); });
 }

@@ -114,7 +114,6 @@ bool FileCommands::OpenUniverseFile(const wxString& path)
     }
     // A plain file restores nothing besides its universe.
     ctx.session.Apply(Change::Load(loaded));
-    ctx.session.SetPath(path);
     ctx.frame.SetStatusText(path, 0);
     ShowIgnoredLines(loaded.session.warnings);
     recentFiles->Add(path);
@@ -165,8 +164,6 @@ void FileCommands::OnRestoreLastSession(wxCommandEvent& /*event*/)
                      caption, wxOK | wxICON_ERROR, &ctx.frame);
         return;
     }
-    // Not a file of the user's: Save asks where to save it.
-    ctx.session.SetPath(wxString());
     ctx.frame.SetStatusText(
         restored.undoError.empty()
             ? wxString::Format(_("Last session restored, with %d change(s) to undo or redo"),
@@ -251,7 +248,6 @@ void FileCommands::SaveThrough(const wxString& title, const wxString& caption,
     const UniverseFileResult result = save(path);
     if (result.ok)
     {
-        ctx.session.SetPath(path);
         ctx.frame.SetStatusText(path, 0);
         recentFiles->Add(path);
     }
