@@ -1,18 +1,18 @@
 # The model library's sources, a folder per concern: bodies (a body, the
-# table, the universe), measures (energy, fingerprint, centre of mass, orbit
-# figures), step (the Classic step, the pair worker, the paths, a tick's
-# step with its guards) and step/kernels (the numeric kernels per
-# instruction set), integrators, files (the save file and its session
-# lines), history (the recorded states) and undo. One list for the main
+# table, the universe), kernels (the numeric kernels per instruction set,
+# the choice of path and the second core they share), measures (energy,
+# fingerprint, centre of mass, orbit figures), step (the Classic step, a
+# tick's step with its guards and merges), integrators, files (the save file
+# and its session lines), history (the recorded states) and undo. One list for the main
 # build and the fuzzer, which compiles them with its own instrumentation.
 # Headers are included by their names: every folder is on the include path
 # (PELASTRUM_MODEL_INCLUDE_DIRS).
 set(PELASTRUM_MODEL_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}
   ${CMAKE_CURRENT_LIST_DIR}/bodies
+  ${CMAKE_CURRENT_LIST_DIR}/kernels
   ${CMAKE_CURRENT_LIST_DIR}/measures
   ${CMAKE_CURRENT_LIST_DIR}/step
-  ${CMAKE_CURRENT_LIST_DIR}/step/kernels
   ${CMAKE_CURRENT_LIST_DIR}/integrators
   ${CMAKE_CURRENT_LIST_DIR}/files
   ${CMAKE_CURRENT_LIST_DIR}/history
@@ -24,23 +24,23 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bodies/systemeTab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bodies/univers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bodies/viewOrigin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels/kernels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels/kernelsAvx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels/kernelsAvx512.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels/kernelsPurec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels/kernelsSse2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels/mathPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels/pairPull.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernels/pairWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measures/centreOfMass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measures/orbitFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measures/universeEnergy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measures/universeFingerprint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/step/gravityStep.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/step/mathPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/step/mergeTouching.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/step/pairWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/step/rangeGuard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/step/simulation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/step/stepSplit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsAvx.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsAvx512.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsPurec.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsSse2.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/step/kernels/pairPull.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrators/ias15.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrators/ias15Memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrators/integrator.cpp
@@ -66,15 +66,15 @@ set(PELASTRUM_MODEL_SOURCES
 # sources sees it (source properties belong to the folder that includes
 # this file).
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsAvx.cpp
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernels/kernelsAvx.cpp
                               PROPERTIES COMPILE_OPTIONS -mavx)
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsAvx512.cpp
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernels/kernelsAvx512.cpp
                               PROPERTIES COMPILE_OPTIONS -mavx512f)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Without the x86-64 conversion intrinsics (singleRounding.h), GCC's
   # straight-line vectoriser is kept from pairing the force sums, whose
   # roundings it would fold away.
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/step/kernels/kernelsPurec.cpp
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kernels/kernelsPurec.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/step/gravityStep.cpp
                               PROPERTIES COMPILE_OPTIONS -fno-tree-slp-vectorize)
 endif()
