@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -279,6 +280,48 @@ TEST(LastSession, AnUnwritableFolderFailsWithAReasonAndKeepsNothing)
     EXPECT_FALSE(restored.ok);
     EXPECT_FALSE(restored.error.empty());
     EXPECT_TRUE(SameUniverse(other.GetUniverse(), testsupport::StartingUniverse()));
+}
+
+// An undo history that cannot be written (here a folder stands in its way,
+// as a full disk would refuse it) is a failure told with its reason, and the
+// pair kept before stays whole: the universe is not replaced without it.
+TEST(LastSession, AnUndoHistoryThatCannotBeWrittenKeepsTheEarlierPair)
+{
+    const testsupport::TempFolder state;
+    const wxString folder = wxString::FromUTF8(state / "pelastrum");
+    Session first(testsupport::StartingUniverse());
+    Work(first, 3);
+    ASSERT_TRUE(lastsession::Keep(first, 1e-6f, folder).ok);
+    const std::string universeBefore =
+        testsupport::ReadBytes(std::string(lastsession::SessionPath(folder).fn_str()));
+    const std::string undoBefore =
+        testsupport::ReadBytes(std::string(lastsession::UndoPath(folder).fn_str()));
+
+    // The history's temporary file goes beside its target: a target that is
+    // a folder refuses the write itself, even to root.
+    const std::string undoPath(lastsession::UndoPath(folder).fn_str());
+    ASSERT_EQ(std::rename(undoPath.c_str(), (undoPath + ".moved").c_str()), 0);
+    ASSERT_TRUE(wxMkdir(lastsession::UndoPath(folder)));
+    Session second(testsupport::StartingUniverse());
+    Work(second, 5);
+    const lastsession::Kept kept = lastsession::Keep(second, 1e-6f, folder);
+    EXPECT_FALSE(kept.ok) << "a session kept without its history is not kept";
+    EXPECT_FALSE(kept.undoKept);
+    EXPECT_TRUE(kept.error.Contains("undo history")) << kept.error;
+    EXPECT_EQ(testsupport::ReadBytes(std::string(lastsession::SessionPath(folder).fn_str())),
+              universeBefore)
+        << "the universe kept before is still there";
+    ASSERT_TRUE(wxRmdir(lastsession::UndoPath(folder)));
+    ASSERT_EQ(std::rename((undoPath + ".moved").c_str(), undoPath.c_str()), 0);
+    EXPECT_EQ(testsupport::ReadBytes(undoPath), undoBefore);
+
+    // Restored, the earlier pair comes back whole, with its changes.
+    Session restoredInto(testsupport::StartingUniverse());
+    const lastsession::Restored restored = lastsession::Restore(restoredInto, folder);
+    ASSERT_TRUE(restored.ok) << restored.error;
+    EXPECT_TRUE(restored.undoError.empty()) << restored.undoError;
+    EXPECT_TRUE(SameUniverse(restoredInto.GetUniverse(), first.GetUniverse()));
+    EXPECT_GT(restored.undoEntries, 0u);
 }
 
 TEST(LastSession, AnUndoHistoryOfAnotherUniverseIsLeftOut)

@@ -7,8 +7,10 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
+#include "atomicFile.h"
 #include "savedSessionFile.h"
 #include "session.h"
 #include "undoFile.h"
@@ -69,18 +71,6 @@ Kept Keep(const Session& session, float zoom, const wxString& folder)
         kept.error = wxString::Format(_("The folder %s cannot be made."), folder);
         return kept;
     }
-    const sessionfile::Snapshot snapshot =
-        sessionfile::Capture(session.GetSimulation(), zoom, session.GetOrigin());
-    const UniverseFileResult saved =
-        sessionfile::SaveFile(session.GetUniverse().GetBodies(), snapshot, SessionPath(folder));
-    if (!saved.ok)
-    {
-        kept.error = saved.error;
-        return kept;
-    }
-    kept.ok = true;
-    kept.sessionBytes = FileBytes(SessionPath(folder));
-
     // A run under way ends at the universe kept.
     const UndoStack& stack = session.GetUndoStack();
     UndoEntry run;
@@ -92,15 +82,41 @@ Kept Keep(const Session& session, float zoom, const wxString& folder)
         run.originAfter = session.GetOrigin().body;
         open = &run;
     }
-    undofile::Written written;
-    kept.undoKept = undofile::Save(UndoPath(folder), stack, open, &kept.error, &written);
-    if (kept.undoKept)
+    // The undo history is written first, into its temporary file, and put
+    // in place only once the universe is: a history that cannot be written
+    // (a full disk, say) leaves the pair kept before whole, and is a failure
+    // to tell, not a session kept without its changes.
+    const undofile::Written written = undofile::Format(stack, open);
+    AtomicFile undo;
+    if (!undo.Open(std::string(UndoPath(folder).fn_str())) || !undo.Write(written.bytes))
     {
-        kept.undoBytes = written.bytes.size();
-        kept.undoLeft = written.left;
+        kept.error = wxString::Format(_("The undo history cannot be written: %s"),
+                                      wxString::FromUTF8(undo.Error()));
+        return kept;
     }
-    else
+    const sessionfile::Snapshot snapshot =
+        sessionfile::Capture(session.GetSimulation(), zoom, session.GetOrigin());
+    const UniverseFileResult saved =
+        sessionfile::SaveFile(session.GetUniverse().GetBodies(), snapshot, SessionPath(folder));
+    if (!saved.ok)
+    {
+        kept.error = saved.error;
+        return kept; // the history's temporary file goes with undo
+    }
+    kept.sessionBytes = FileBytes(SessionPath(folder));
+    if (!undo.Commit())
+    {
+        // The universe is the new one: an older history beside it would be
+        // refused on restore anyway (Restore), and is removed.
+        kept.error = wxString::Format(_("The undo history cannot be written: %s"),
+                                      wxString::FromUTF8(undo.Error()));
         std::remove(UndoPath(folder).fn_str());
+        return kept;
+    }
+    kept.ok = true;
+    kept.undoKept = true;
+    kept.undoBytes = written.bytes.size();
+    kept.undoLeft = written.left;
     return kept;
 }
 

@@ -32,9 +32,9 @@ bool IsKept(const wxString& folder);
 /// What Keep did.
 struct Kept
 {
-    bool ok = false;              ///< the universe file was written
-    wxString error;               ///< why not, or why the undo history was not kept
-    bool undoKept = false;        ///< the undo history was written beside it
+    bool ok = false;              ///< the universe and its undo history were written
+    wxString error;               ///< why not
+    bool undoKept = false;        ///< the undo history was written beside the universe
     std::size_t undoBytes = 0;    ///< its size, bytes
     std::size_t undoLeft = 0;     ///< older undo entries left out to stay within 64 MiB
     std::size_t sessionBytes = 0; ///< the universe file's size, bytes
@@ -44,8 +44,10 @@ struct Kept
 /// missing): its universe with the session lines, then its undo history, a
 /// run under way closed at the universe as it is now. The state of the
 /// last collected step is kept; a step in flight is neither waited for nor
-/// kept. When the undo history cannot be written, the older one is removed
-/// so that it is never paired with the wrong universe.
+/// kept. When the undo history cannot be written the pair kept before stays
+/// as it was and the failure is told (ok false); only when its last step,
+/// the rename, fails after the universe was replaced is the older history
+/// removed, so that it is never paired with the wrong universe.
 Kept Keep(const Session& session, float zoom, const wxString& folder);
 
 /// What Restore did.
