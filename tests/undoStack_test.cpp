@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "support/modelSupport.h"
@@ -107,6 +108,30 @@ TEST(UndoStack, OldestChangesGoFirstPastEitherLimit)
     for (int i = 0; i < 5; ++i)
         byBytes.Push(Change("Step", float(i), float(i + 1)));
     EXPECT_EQ(byBytes.UndoCount(), 3u);
+    EXPECT_LE(byBytes.Bytes(), 3 * entry + entry / 2);
+}
+
+// A history put in place whole (a kept session's) is held to the same
+// limits on both sides: past them the oldest changes go, then the ones to
+// redo that lie farthest ahead; the next one to redo stays.
+TEST(UndoStack, AReplacedHistoryIsTrimmedOnTheRedoSideToo)
+{
+    std::deque<UndoEntry> done, undone;
+    for (int i = 0; i < 5; ++i)
+        done.push_back(Change("Done " + std::to_string(i), float(i), float(i + 1)));
+    for (int i = 300; i > 5; --i) // the back is the next to redo
+        undone.push_back(Change("Undone " + std::to_string(i), float(i), float(i + 1)));
+    UndoStack byCount;
+    byCount.Replace(done, undone);
+    EXPECT_EQ(byCount.UndoCount(), 0u);
+    EXPECT_EQ(byCount.RedoCount(), UndoStack::kMaxEntries);
+    ASSERT_FALSE(byCount.UndoneEntries().empty());
+    EXPECT_EQ(byCount.UndoneEntries().back().label, "Undone 6") << "the next redo stays";
+
+    const std::size_t entry = Change("Step", 0, 1).Bytes();
+    UndoStack byBytes(UndoStack::kMaxEntries, 3 * entry + entry / 2);
+    byBytes.Replace({}, undone);
+    EXPECT_EQ(byBytes.RedoCount(), 3u);
     EXPECT_LE(byBytes.Bytes(), 3 * entry + entry / 2);
 }
 

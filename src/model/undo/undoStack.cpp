@@ -116,9 +116,19 @@ void UndoStack::Replace(std::deque<UndoEntry> doneEntries, std::deque<UndoEntry>
 
 void UndoStack::Trim()
 {
-    while (!done.empty() && (done.size() + undone.size() > maxEntries || bytes > maxBytes))
+    const auto over = [this] {
+        return done.size() + undone.size() > maxEntries || bytes > maxBytes;
+    };
+    while (!done.empty() && over())
     {
         bytes -= done.front().Bytes();
         done.pop_front();
+    }
+    // Only a history put in place whole (Replace) can hold more to redo than
+    // the limits: the changes farthest ahead go, the next one to redo last.
+    while (!undone.empty() && over())
+    {
+        bytes -= undone.front().Bytes();
+        undone.pop_front();
     }
 }

@@ -90,7 +90,8 @@ public:
     const UndoEntry* OpenEntry() const { return open ? &pending : nullptr; }
     /// Takes done and undone (ordered as DoneEntries and UndoneEntries give
     /// them) in place of everything it holds, open change included, and
-    /// drops the oldest done entries past its limits.
+    /// drops the oldest done entries past its limits, then the undone ones
+    /// farthest from being redone.
     void Replace(std::deque<UndoEntry> doneEntries, std::deque<UndoEntry> undoneEntries);
 
 private:
