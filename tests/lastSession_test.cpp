@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -322,6 +323,53 @@ TEST(LastSession, AnUndoHistoryThatCannotBeWrittenKeepsTheEarlierPair)
     EXPECT_TRUE(restored.undoError.empty()) << restored.undoError;
     EXPECT_TRUE(SameUniverse(restoredInto.GetUniverse(), first.GetUniverse()));
     EXPECT_GT(restored.undoEntries, 0u);
+}
+
+// A kept session damaged on disk comes back as far as it can be read, and
+// says first what was lost: objects left out, a file cut short; its undo
+// history, which would step back from a universe that never was, stays out.
+TEST(LastSession, ADamagedKeptSessionSaysWhatWasLeftOut)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+        const char* said; // in the damage sentence
+    };
+    const Case cases[] = {
+        {"one value not a number",
+         [](const std::string& bytes) {
+             std::string out = bytes;
+             const std::size_t at = out.find("\nX = ", out.find("Object 2"));
+             out.replace(at, 6, "\nX = nan");
+             return out;
+         },
+         "left out"},
+        {"cut short",
+         [](const std::string& bytes) { return bytes.substr(0, bytes.find("Object 3")); }, "says"},
+    };
+    for (const Case& c : cases)
+    {
+        const testsupport::TempFolder state;
+        const wxString folder = wxString::FromUTF8(state / "pelastrum");
+        Session kept(testsupport::StartingUniverse());
+        Work(kept, 3);
+        ASSERT_TRUE(lastsession::Keep(kept, 1e-6f, folder).ok) << c.what;
+        const std::string path(lastsession::SessionPath(folder).fn_str());
+        const std::string damaged = c.damage(testsupport::ReadBytes(path));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+
+        Session restoredInto(testsupport::StartingUniverse());
+        const lastsession::Restored restored = lastsession::Restore(restoredInto, folder);
+        ASSERT_TRUE(restored.ok) << c.what << ": " << restored.error;
+        EXPECT_TRUE(restored.damage.Contains(c.said)) << c.what << ": " << restored.damage;
+        EXPECT_LT(restoredInto.GetUniverse().GetSystemNumber(),
+                  kept.GetUniverse().GetSystemNumber())
+            << c.what;
+        EXPECT_EQ(restored.undoEntries, 0u) << c.what;
+        EXPECT_TRUE(restored.undoError.Contains("did not come back whole"))
+            << c.what << ": " << restored.undoError;
+    }
 }
 
 TEST(LastSession, AnUndoHistoryOfAnotherUniverseIsLeftOut)

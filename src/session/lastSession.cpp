@@ -133,6 +133,20 @@ Restored Restore(Session& session, const wxString& folder)
     restored.ok = true;
     restored.warnings = loaded.session.warnings;
     session.Apply(Change::Load(loaded));
+    if (read.droppedBlocks > 0)
+        restored.damage = wxString::Format(_("%d object(s) of the kept session could not be read "
+                                             "and were left out."),
+                                           read.droppedBlocks);
+    const wxString counted = universefile::CountWarning(read);
+    if (!counted.empty())
+        restored.damage += (restored.damage.empty() ? "" : " ") + counted;
+    if (!restored.damage.empty())
+    {
+        // Its history would step back from a universe that never was.
+        restored.undoError = _("The undo history was left out: the kept universe did not come "
+                               "back whole.");
+        return restored;
+    }
 
     UndoStack stack;
     if (!wxFileName::FileExists(UndoPath(folder)))

@@ -58,13 +58,18 @@ struct Restored
     std::size_t undoEntries = 0;       ///< undo entries that came back with it
     wxString undoError;                ///< why the undo history did not come back, when it did not
     std::vector<std::string> warnings; ///< session lines ignored (sessionfile::Restored)
+    /// What of the kept universe did not come back, one or two sentences
+    /// (objects that could not be read, a file cut short); empty when it
+    /// came back whole. Told first: the rest follows from it.
+    wxString damage;
 };
 
 /// Puts folder's kept session in place of session's universe (as Open does
 /// with a session file: time, step, zoom, origin, integrator and exact
 /// state), then its undo history in place of session's, when the history
 /// belongs to that universe (its newest state is the universe restored).
-/// Nothing changes when the universe cannot be read.
+/// Nothing changes when the universe cannot be read. A universe that came
+/// back only in part says so (damage), and its undo history is left out.
 Restored Restore(Session& session, const wxString& folder);
 } // namespace lastsession
 

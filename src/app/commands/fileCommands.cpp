@@ -129,15 +129,24 @@ bool FileCommands::OpenUniverseFile(const wxString& path)
     return true;
 }
 
+namespace
+{
+// The session lines ignored, as the status bar tells them; empty for none.
+wxString IgnoredLinesText(const std::vector<std::string>& ignored)
+{
+    if (ignored.empty())
+        return wxString();
+    return ignored.size() == 1 ? wxString::FromUTF8(ignored.front())
+                               : wxString::Format(_("%s (and %d more session lines ignored)"),
+                                                  wxString::FromUTF8(ignored.front()),
+                                                  static_cast<int>(ignored.size() - 1));
+}
+} // namespace
+
 void FileCommands::ShowIgnoredLines(const std::vector<std::string>& ignored)
 {
     if (!ignored.empty())
-        ctx.frame.SetStatusText(ignored.size() == 1
-                                    ? wxString::FromUTF8(ignored.front())
-                                    : wxString::Format(_("%s (and %d more session lines ignored)"),
-                                                       wxString::FromUTF8(ignored.front()),
-                                                       static_cast<int>(ignored.size() - 1)),
-                                0);
+        ctx.frame.SetStatusText(IgnoredLinesText(ignored), 0);
 }
 
 bool FileCommands::KeepLastSession()
@@ -164,14 +173,28 @@ void FileCommands::OnRestoreLastSession(wxCommandEvent& /*event*/)
                      caption, wxOK | wxICON_ERROR, &ctx.frame);
         return;
     }
-    ctx.frame.SetStatusText(
+    if (!restored.damage.empty())
+    {
+        // Damage is told first and stays in the status bar: the session lines
+        // ignored and the history left out follow from it.
+        wxMessageBox(wxString::Format(_("The last session was restored only in part.\n%s\n%s"),
+                                      restored.damage, restored.undoError),
+                     caption, wxOK | wxICON_WARNING, &ctx.frame);
+        ctx.frame.SetStatusText(
+            wxString::Format(_("Last session restored in part: %s"), restored.damage), 0);
+        return;
+    }
+    wxString status =
         restored.undoError.empty()
             ? wxString::Format(_("Last session restored, with %d change(s) to undo or redo"),
                                static_cast<int>(restored.undoEntries))
             : wxString::Format(_("Last session restored without its undo history: %s"),
-                               restored.undoError),
-        0);
-    ShowIgnoredLines(restored.warnings);
+                               restored.undoError);
+    // Session lines ignored come after what was restored, not in its place.
+    const wxString ignored = IgnoredLinesText(restored.warnings);
+    if (!ignored.empty())
+        status += "; " + ignored;
+    ctx.frame.SetStatusText(status, 0);
 }
 
 void FileCommands::OnUpdateRestoreLastSession(wxUpdateUIEvent& event)
