@@ -308,3 +308,26 @@ TEST_F(UniverseFileBounds, SavingOverASpecialFileIsRefused)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(dir.Names(), std::set<std::string>{"fifo.plm"});
 }
+
+// A universe whose file would be larger than a universe file may hold is not
+// written, since it could never be opened again: the reason gives its size,
+// and the file saved before stays whole.
+TEST_F(UniverseFileBounds, AFileLargerThanTheLimitIsNotWritten)
+{
+    const std::string path = dir / "big.plm";
+    const univers small = testsupport::RandomCloud(2, 3);
+    ASSERT_TRUE(universefile::SaveFile(small.GetBodies(), path).ok);
+    const std::string before = testsupport::ReadBytes(path);
+
+    const univers large = testsupport::RandomCloud(40, 4); // some 7 kB
+    constexpr std::uint64_t kLimit = 4096;
+    const UniverseFileResult refused =
+        universefile::SaveFile(large.GetBodies(), path, universefile::SinkFilter(), kLimit);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.Contains("0 MiB") && refused.error.Contains("MB")) << refused.error;
+    EXPECT_EQ(testsupport::ReadBytes(path), before) << "the earlier file stays";
+    const UniverseFileResult fits = universefile::SaveFile(
+        large.GetBodies(), path, universefile::SinkFilter(), std::uint64_t{1} << 20);
+    EXPECT_TRUE(fits.ok) << fits.error;
+    EXPECT_GT(testsupport::ReadBytes(path).size(), kLimit);
+}

@@ -206,7 +206,8 @@ namespace
 {
 // Saves through write, which writes the whole file into the sink it is given.
 UniverseFileResult SaveWith(const systemeTab& bodies, const wxString& filename,
-                            const SinkFilter& filter, const std::function<bool(const Sink&)>& write)
+                            const SinkFilter& filter, const std::function<bool(const Sink&)>& write,
+                            std::uint64_t byteLimit)
 {
     UniverseFileResult result;
     // The toolkit logs (and in the program shows) every failed file call; the
@@ -226,10 +227,27 @@ UniverseFileResult SaveWith(const systemeTab& bodies, const wxString& filename,
         result.error = WriteFailureReason(file, "the file could not be created");
         return result;
     }
-    const Sink toFile = [&file](const std::string& piece) { return file.Write(piece); };
+    // Past the limit nothing more is written, but the rest is still counted,
+    // so that the refusal can say how large the file would have been.
+    std::uint64_t bytes = 0;
+    const Sink toFile = [&](const std::string& piece) {
+        bytes += piece.size();
+        return bytes > byteLimit || file.Write(piece);
+    };
     const Sink sink =
         filter ? Sink([&](const std::string& piece) { return filter(piece, toFile); }) : toFile;
-    if (!write(sink) || !file.Commit())
+    const bool written = write(sink);
+    if (written && bytes > byteLimit)
+    {
+        file.Discard();
+        result.error = wxString::Format(
+            _("It would take %s MB, more than the %d MiB a universe file may hold, and could not "
+              "be opened again."),
+            wxString::Format("%.0f", static_cast<double>(bytes) / 1e6),
+            static_cast<int>(byteLimit >> 20));
+        return result;
+    }
+    if (!written || !file.Commit())
     {
         result.error = WriteFailureReason(file, "the file could not be written completely");
         return result; // file's destructor removes the temporary file
@@ -241,17 +259,19 @@ UniverseFileResult SaveWith(const systemeTab& bodies, const wxString& filename,
 } // namespace
 
 UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename,
-                            const SinkFilter& filter)
+                            const SinkFilter& filter, std::uint64_t byteLimit)
 {
-    return SaveWith(bodies, filename, filter,
-                    [&bodies](const Sink& sink) { return Write(bodies, sink); });
+    return SaveWith(
+        bodies, filename, filter, [&bodies](const Sink& sink) { return Write(bodies, sink); },
+        byteLimit);
 }
 
 UniverseFileResult SaveFile(const systemeTab& bodies, const Additions& additions,
                             const wxString& filename)
 {
-    return SaveWith(bodies, filename, SinkFilter(),
-                    [&](const Sink& sink) { return Write(bodies, sink, additions); });
+    return SaveWith(
+        bodies, filename, SinkFilter(),
+        [&](const Sink& sink) { return Write(bodies, sink, additions); }, kMaxFileBytes);
 }
 
 UniverseFileResult LoadParsed(const wxString& filename, Parsed* parsedOut, const StopRequest& stop)

@@ -119,9 +119,12 @@ using SinkFilter = std::function<bool(const std::string& piece, const Sink& file
 /// keeps its mode; a symbolic link stays and the file it leads to is
 /// replaced (see AtomicFile). The toolkit's own log messages are suppressed;
 /// the result carries the reason. filter, when set, sees every piece on its
-/// way to the file.
+/// way to the file. A file that would be larger than byteLimit (bytes; the
+/// most LoadFile reads, unless a test asks for less) is not written: it could
+/// never be opened again; the result's reason gives its size.
 UniverseFileResult SaveFile(const systemeTab& bodies, const wxString& filename,
-                            const SinkFilter& filter = SinkFilter());
+                            const SinkFilter& filter = SinkFilter(),
+                            std::uint64_t byteLimit = kMaxFileBytes);
 /// SaveFile with additions (see Write).
 UniverseFileResult SaveFile(const systemeTab& bodies, const Additions& additions,
                             const wxString& filename);
