@@ -30,7 +30,7 @@ inline PairWorker& Worker()
 
 /// Reports b as the median, mean and spread of five repetitions timed by the
 /// wall clock (a step shares its work with a second thread), in ms: the
-/// figures the README quotes. For Benchmark::Apply.
+/// figures docs/performance.md quotes. For Benchmark::Apply.
 inline void FiveRuns(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();

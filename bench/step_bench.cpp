@@ -12,8 +12,8 @@
 // path side by side, sharing the second core as the window does; IAS15's
 // rows count the force evaluations it made per step.
 // BM_Ias15Ring1000Tick is IAS15's tick of 150 s on examples/ring-1000.plm.
-// BM_Energy/<path>/N measures a snapshot's energy, whose pair sum takes
-// SSE2 on every path but avx512. BM_PullsKernel/<path>/N is the Classic
+// BM_Energy/<path>/N measures a snapshot's energy on each of the four paths,
+// its pair sum built for each. BM_PullsKernel/<path>/N is the Classic
 // step's pair kernel alone, on one core.
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-// pelastrum-animation-picture: the README's animation, made by the program's
+// pelastrum-animation-picture: the user guide's animation, made by the program's
 // own Record Animation on its main window: opens a universe file, centres on
 // the centre of mass, fits all bodies in the view, then records STEPS steps
 // into OUTPUT.gif. Needs a display (run it under xvfb-run).

@@ -1,4 +1,4 @@
-// pelastrum-graphs-picture: the README's picture of the Graphs window. Opens
+// pelastrum-graphs-picture: the user guide's picture of the Graphs window. Opens
 // a universe file in the main window as the program does, makes the time
 // step 2^faster times the opening one (Time, Faster), takes 1000 steps
 // (Time, Step), opens View, Graphs and writes what the Graphs window shows

@@ -1,4 +1,4 @@
-// pelastrum-inspector-picture: the README's picture of the inspector. Opens
+// pelastrum-inspector-picture: the user guide's picture of the inspector. Opens
 // a universe file in the main window as the program does, opens View,
 // Inspector and View, Labels, selects body SELECTED (its row ringed in the
 // view, its sliders and orbit shown) and writes the whole window's client
