@@ -608,7 +608,7 @@ TEST_F(ShellTest, NamingBodiesAppliesTheStepInFlightFirst)
     Session().Tick(frame->MergesAllowed()); // the clock's tick: the step starts
     ASSERT_TRUE(Session().IsStepping());
     {
-        const MyFrame::NamingBodies naming(*frame);
+        const NamingBodies naming(*frame);
         EXPECT_FALSE(Session().IsStepping());
         EXPECT_EQ(Universe().GetSystemNumber(), touching.GetSystemNumber() - 1)
             << "the pair merged before any index was shown";

@@ -1,7 +1,9 @@
 #include "bodyCommands.h"
 
-#include "Pelastrum.h"
+#include <wx/window.h>
+
 #include "addObjectDialog.h"
+#include "commandIds.h"
 #include "listObjectDialog.h"
 #include "objectPropertiesDialog.h"
 #include "removeObjectDialog.h"
@@ -9,7 +11,7 @@
 
 BodyCommands::BodyCommands(const CommandContext& context) : ctx(context)
 {
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     frame.Bind(wxEVT_MENU, &BodyCommands::OnAddObject, this, ID_ADD_OBJECT);
     frame.Bind(wxEVT_MENU, &BodyCommands::OnRemoveObject, this, ID_REMOVE_OBJECT);
     frame.Bind(wxEVT_MENU, &BodyCommands::OnList, this, ID_LIST_OBJECTS);
@@ -29,8 +31,8 @@ bool BodyCommands::RunAddDialog(const systeme* prefill)
     Session& session = ctx.session;
     systeme body;
     {
-        const MyFrame::NamingBodies naming(ctx.frame);
-        addObjectDialog dialog(&ctx.frame, session.GetUniverse().GetSystemNumber());
+        const NamingBodies naming(ctx.host);
+        addObjectDialog dialog(&ctx.host.Window(), session.GetUniverse().GetSystemNumber());
         if (prefill)
             dialog.Prefill(*prefill, session.HasAddedBefore());
         dialog.ShowModal();
@@ -72,8 +74,9 @@ void BodyCommands::OnRemoveObject(wxCommandEvent& /*event*/)
     ctx.session.Edit("Remove Object", [this] {
         std::vector<int> chosen;
         {
-            const MyFrame::NamingBodies naming(ctx.frame);
-            removeObjectDialog dialog(&ctx.frame, ctx.session.GetUniverse().GetSystemNumber());
+            const NamingBodies naming(ctx.host);
+            removeObjectDialog dialog(&ctx.host.Window(),
+                                      ctx.session.GetUniverse().GetSystemNumber());
             dialog.ShowModal();
             chosen = dialog.GetChosen();
         }
@@ -87,8 +90,8 @@ void BodyCommands::OnRemoveObject(wxCommandEvent& /*event*/)
 void BodyCommands::OnList(wxCommandEvent& /*event*/)
 {
     const PausedClock paused(ctx.session);
-    const MyFrame::NamingBodies naming(ctx.frame);
-    listObjectDialog dialog(&ctx.frame, &ctx.session.GetUniverse());
+    const NamingBodies naming(ctx.host);
+    listObjectDialog dialog(&ctx.host.Window(), &ctx.session.GetUniverse());
     dialog.ShowModal();
 }
 
@@ -118,9 +121,9 @@ void BodyCommands::OnPickProperties(wxCommandEvent& event)
         systeme edited;
         std::string name;
         {
-            const MyFrame::NamingBodies naming(ctx.frame);
+            const NamingBodies naming(ctx.host);
             const univers& u = ctx.session.GetUniverse();
-            objectPropertiesDialog dialog(&ctx.frame, u.GetSystem(body), body,
+            objectPropertiesDialog dialog(&ctx.host.Window(), u.GetSystem(body), body,
                                           u.GetBodies().GetName(static_cast<std::size_t>(body)));
             dialog.ShowModal();
             if (!dialog.Applied())

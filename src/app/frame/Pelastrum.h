@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clockStatus.h"
+#include "commandContext.h"
 #include "commandIds.h"
 #include "exampleFiles.h"
 #include "pairWorker.h"
@@ -55,9 +56,10 @@ MyFrame* ShowMainWindow(const wxString& startFile, MathPath path = BestMathPath(
 
 /// The main window: menus, status bar, the plane view and the clock's timer
 /// over the Session, which owns everything the user works on. The commands
-/// live in groups (src/app/commands) that ask the session; the view, the
-/// Graphs window and the status bar listen to it.
-class MyFrame : public wxFrame
+/// live in groups (src/app/commands) that ask the session, and ask of the
+/// window only what CommandHost offers; the view, the Graphs window and the
+/// status bar listen to the session.
+class MyFrame : public wxFrame, public CommandHost
 {
 public:
     /// Builds the whole working set: menus, status bar, the session with the
@@ -110,8 +112,6 @@ public:
     /// Replaces how Open and Save run their file dialog (tests answer for the
     /// user here: the native dialog's path cannot be set without showing it).
     void SetFileDialogRunner(FileDialogRunner runner) { runFileDialog = std::move(runner); }
-    /// Runs dialog through the file dialog runner.
-    wxString RunFileDialog(wxFileDialog& dialog) const { return runFileDialog(dialog); }
 
     /// Frames after which Record Animation stops and saves by itself.
     static constexpr int kMaxAnimationFrames = 2000;
@@ -125,37 +125,20 @@ public:
     /// unless replaced (tests keep their process).
     void SetEndOfProgram(std::function<void()> end) { endOfProgram = std::move(end); }
 
-    /// Shows the clock's state, the time step and the view's scale.
-    void ShowClockState();
     /// Shows text in status bar field number; the fields after the first
     /// take the widths their texts need.
     void SetStatusText(const wxString& text, int number = 0) override;
-    /// Says in field 0 how many steps the trails keep, when the history's
-    /// budget holds fewer than the usual number for this universe.
-    void ShowTrailLimit();
-    /// Gives menu item id label and enables it or not, where that changes it.
-    void ShowMenuItem(int id, const wxString& label, bool enabled);
 
-    /// A scope during which a dialog or menu that names bodies by index is
-    /// open: bodies do not merge meanwhile, so that the indices stay true. A
-    /// step already in flight (which may merge) is applied first.
-    class NamingBodies
-    {
-    public:
-        explicit NamingBodies(MyFrame& frame) : owner(frame)
-        {
-            owner.session->Settle();
-            ++owner.bodyNamingWindows;
-        }
-        ~NamingBodies() { --owner.bodyNamingWindows; }
-        NamingBodies(const NamingBodies&) = delete;
-        NamingBodies& operator=(const NamingBodies&) = delete;
-
-    private:
-        MyFrame& owner;
-    };
-    /// Whether bodies may merge now: no window names them by index.
-    bool MergesAllowed() const;
+    // What the groups of commands ask of the window (CommandHost).
+    wxWindow& Window() override { return *this; }
+    wxMenuItem* MenuItem(int id) override;
+    void ShowStatus(const wxString& text) override { SetStatusText(text, 0); }
+    void ShowClockState() override;
+    /// Runs dialog through the file dialog runner.
+    wxString RunFileDialog(wxFileDialog& dialog) override { return runFileDialog(dialog); }
+    void BeginNamingBodies() override;
+    void EndNamingBodies() override { --bodyNamingWindows; }
+    bool MergesAllowed() const override;
 
 private:
     void OnQuit(wxCommandEvent& event);
@@ -172,6 +155,9 @@ private:
     void OnSessionChanged(const SessionChanged& change);
     // Ends the program as Exit does: an animation being recorded is saved.
     void Quit();
+    // Says in field 0 how many steps the trails keep, when the history's
+    // budget holds fewer than the usual number for this universe.
+    void ShowTrailLimit();
 
     std::unique_ptr<PairWorker> worker;     // the second core for steps and paint; null on one
     std::unique_ptr<Session> session;       // outlives the children, which listen to it
