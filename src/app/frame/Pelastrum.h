@@ -68,25 +68,12 @@ public:
             long style = wxDEFAULT_FRAME_STYLE);
     ~MyFrame() override;
 
-    /// The session the window shows; owned by the frame.
+    /// The session the window shows, and everything the user works on in it:
+    /// the universe, the clock, the undo stack (owned by the frame).
     Session& GetSession() const { return *session; }
-    /// The universe the window shows and steps (the session's).
-    const univers* GetUnivers() const { return &session->GetUniverse(); }
     /// The plane view (a child window, destroyed with the frame).
     view2DWindow* GetView() const { return view2D; }
-    /// True while the clock runs.
-    bool IsRunning() const { return session->IsRunning(); }
     const wxTimer& GetTimer() const { return timer; } ///< the clock's timer; owned by the frame
-    /// Simulated seconds per tick.
-    float GetTimeStep() const { return session->GetTimeStep(); }
-    /// How each tick steps the universe (Time, Integrator).
-    const Integrator& GetIntegrator() const { return session->GetSimulation().GetIntegrator(); }
-    /// True while bodies that touch merge after each step.
-    bool IsMerging() const { return session->GetSimulation().IsMerging(); }
-    /// The changes of the universe that Edit, Undo and Redo walk through.
-    const UndoStack& GetUndoStack() const { return session->GetUndoStack(); }
-    /// E0 of the energy drift: the energy just after the last change, J.
-    const UniverseEnergy& GetEnergyBaseline() const { return session->GetBaseline(); }
     /// The Graphs window while it is open, else null (a child window).
     graphsWindow* GetGraphs() const;
     /// View, Inspector: the panel beside the view, opened and closed.
