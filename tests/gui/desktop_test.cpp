@@ -557,7 +557,7 @@ TEST(AfterFirstPaintTest, RunsOnceAfterThePaintOrAfterTheFallback)
         });
         shown->Show();
         EXPECT_EQ(runs, 0);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return later.Done(); }, 3000));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return runs > 0; }, 3000));
         child->Refresh();
         guitest::PumpFor(100);
     }
@@ -570,7 +570,7 @@ TEST(AfterFirstPaintTest, RunsOnceAfterThePaintOrAfterTheFallback)
     {
         AfterFirstPaint later(
             hidden, [&] { ++hiddenRuns; }, 100);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return later.Done(); }, 3000));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return hiddenRuns > 0; }, 3000));
     }
     EXPECT_EQ(hiddenRuns, 1);
 
