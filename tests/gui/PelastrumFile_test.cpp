@@ -5,8 +5,10 @@
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "clockStatus.h"
 #include "constants.h"
@@ -109,6 +111,29 @@ TEST_F(FileCommandTest, OpenReplacesTheUniverseAndStaysPaused)
     EXPECT_EQ(View().GetHistory().GetCount(), 0u);
     EXPECT_EQ(View().GetSystemOrigin(), 0);
     EXPECT_EQ(Status(), Path("two.plm"));
+}
+
+// One File, Open tells the session's listeners of each thing it changes
+// once: the clock stopped (before the dialog asks), the universe put in
+// place and the file it came from.
+TEST_F(FileCommandTest, OpenAnnouncesEachOfItsChangesOnce)
+{
+    WriteAll(Path("two.plm"), kTwoBodies);
+    RunAWhile();
+    std::vector<unsigned> heard;
+    const int key = Session().Subscribe([&](const SessionChanged& c) { heard.push_back(c.what); });
+    Choose(ID_OPEN, Path("two.plm"));
+    Session().Unsubscribe(key);
+    const auto told = [&](unsigned flag) {
+        return std::count_if(heard.begin(), heard.end(),
+                             [flag](unsigned what) { return (what & flag) != 0; });
+    };
+    EXPECT_EQ(told(SessionChanged::kClock), 1) << "the clock is stopped once";
+    EXPECT_EQ(told(SessionChanged::kUniverse), 1);
+    EXPECT_EQ(told(SessionChanged::kFile), 1);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NE(heard.front() & SessionChanged::kClock, 0u) << "the clock stops before the dialog";
+    ASSERT_EQ(Universe().GetSystemNumber(), 2);
 }
 
 TEST_F(FileCommandTest, OpenOfAnUnreadableFileKeepsEverythingAndSaysWhy)

@@ -80,6 +80,8 @@ void FileCommands::OnNew(wxCommandEvent& /*event*/)
 
 void FileCommands::OnOpen(wxCommandEvent& /*event*/)
 {
+    // The clock stops while the dialog asks; nothing can start it again
+    // before the file is read, so it is stopped (and announced) once.
     ctx.session.Pause();
 
     wxFileDialog dialog(&ctx.host.Window(), _("Open a pelastrum file"), "", "",
@@ -90,12 +92,17 @@ void FileCommands::OnOpen(wxCommandEvent& /*event*/)
         ctx.session.Apply(Change::ResetView());
         return;
     }
-    OpenUniverseFile(path);
+    OpenPaused(path);
 }
 
 bool FileCommands::OpenUniverseFile(const wxString& path)
 {
     ctx.session.Pause();
+    return OpenPaused(path);
+}
+
+bool FileCommands::OpenPaused(const wxString& path)
+{
     sessionfile::Loaded loaded;
     const UniverseFileResult result = sessionfile::LoadFile(path, &loaded);
     if (!result.ok)

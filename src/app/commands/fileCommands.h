@@ -77,6 +77,8 @@ private:
     // the autosave) in place of this one, its undo history with it.
     void OnRestoreLastSession(wxCommandEvent& event);
     void OnUpdateRestoreLastSession(wxUpdateUIEvent& event);
+    // OpenUniverseFile once the clock is paused.
+    bool OpenPaused(const wxString& path);
     // The session lines of an opened file that were ignored, in the status bar.
     void ShowIgnoredLines(const std::vector<std::string>& ignored);
     // Save and Save Session: the dialog, the name, the replace question, the
