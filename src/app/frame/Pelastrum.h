@@ -116,7 +116,7 @@ public:
     /// take the widths their texts need.
     void SetStatusText(const wxString& text, int number = 0) override;
 
-    // What the groups of commands ask of the window (CommandHost).
+    /// What the groups of commands ask of the window (see CommandHost).
     wxWindow& Window() override { return *this; }
     wxMenuItem* MenuItem(int id) override;
     void ShowStatus(const wxString& text) override { SetStatusText(text, 0); }
