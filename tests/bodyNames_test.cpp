@@ -106,7 +106,15 @@ TEST(BodyNames, SavedOnlyForNamedBodiesAfterTheirLines)
     ASSERT_EQ(back.bodies.GetCount(), 2u);
     EXPECT_EQ(NamesOf(back.bodies), NamesOf(t));
     EXPECT_TRUE(back.session.Warnings().empty());
-    EXPECT_TRUE(back.session.Empty()); // a plain file with names is no session file
+    // A plain file with names is no session file: nothing for a session to
+    // restore was taken from it.
+    EXPECT_FALSE(back.session.GetSettings());
+    EXPECT_EQ(back.session.SettingsLine(), 0u);
+    for (std::size_t i = 0; i < back.bodies.GetCount(); ++i)
+    {
+        EXPECT_FALSE(back.session.Exact(i)) << "body " << i;
+        EXPECT_FALSE(back.session.Ias15(i)) << "body " << i;
+    }
 }
 
 TEST(BodyNames, ComeAfterTheSessionLinesAndLeaveThemExact)

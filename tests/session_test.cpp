@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "constants.h"
@@ -122,6 +123,10 @@ TEST(Session, EachKindOfChangeAnnouncesRecordsAndSetsE0)
         EXPECT_EQ(heard.changes.size(), 1u) << "one change, one announcement";
     }
 }
+
+// Each Change says what it is as it is made: none is a Reset View, or any
+// other edit, by default.
+static_assert(!std::is_default_constructible_v<Change>);
 
 // Undo puts back the universe and the origin before the change, Redo those
 // after; both restart the trails and E0.

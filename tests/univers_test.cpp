@@ -63,7 +63,7 @@ TEST(SystemeTab, AddInsertAndRemoveKeepOrder)
     t.Clear();
     EXPECT_EQ(t.GetCount(), 0u);
     t.Add(Tagged(3));
-    t.Empty();
+    t.Clear();
     EXPECT_EQ(t.GetCount(), 0u);
 }
 

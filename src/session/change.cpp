@@ -5,8 +5,7 @@
 
 Change Change::AddBody(const systeme& body, const std::string& name)
 {
-    Change c;
-    c.kind = Kind::AddBody;
+    Change c(Kind::AddBody);
     c.body = body;
     c.name = name;
     return c;
@@ -14,16 +13,14 @@ Change Change::AddBody(const systeme& body, const std::string& name)
 
 Change Change::RemoveBodies(std::vector<int> indices)
 {
-    Change c;
-    c.kind = Kind::RemoveBodies;
+    Change c(Kind::RemoveBodies);
     c.indices = std::move(indices);
     return c;
 }
 
 Change Change::SetBody(int index, const systeme& body, std::optional<std::string> name)
 {
-    Change c;
-    c.kind = Kind::SetBody;
+    Change c(Kind::SetBody);
     c.index = index;
     c.body = body;
     c.name = std::move(name);
@@ -39,15 +36,12 @@ Change Change::EditBody(int index, const systeme& body, const std::string& name)
 
 Change Change::Clear()
 {
-    Change c;
-    c.kind = Kind::Clear;
-    return c;
+    return Change(Kind::Clear);
 }
 
 Change Change::Load(const univers& universe)
 {
-    Change c;
-    c.kind = Kind::Load;
+    Change c(Kind::Load);
     c.universe = universe;
     return c;
 }
@@ -61,28 +55,24 @@ Change Change::Load(const sessionfile::Loaded& loaded)
 
 Change Change::Back(int steps)
 {
-    Change c;
-    c.kind = Kind::Back;
+    Change c(Kind::Back);
     c.steps = steps;
     return c;
 }
 
 Change Change::ResetView()
 {
-    return Change();
+    return Change(Kind::ResetView);
 }
 
 Change Change::RestartTrails()
 {
-    Change c;
-    c.kind = Kind::RestartTrails;
-    return c;
+    return Change(Kind::RestartTrails);
 }
 
 Change Change::Integrator(IntegratorKind kind)
 {
-    Change c;
-    c.kind = Kind::Integrator;
+    Change c(Kind::Integrator);
     c.integrator = kind;
     return c;
 }

@@ -21,8 +21,9 @@
 #include "universeEnergy.h"
 #include "viewOrigin.h"
 
-/// A change of the universe that Session::Apply makes. Build one with the
-/// named constructors.
+/// A change of the universe that Session::Apply makes. Built only by the
+/// named constructors, each of which says what the change is: there is no
+/// Change by default.
 struct Change
 {
     /// What is changed, and how the view follows.
@@ -39,7 +40,7 @@ struct Change
         RestartTrails, ///< nothing changed but the view: the trails restart, the origin stays
         Integrator,    ///< the integrator switched to integrator; E0 restarts, no undo entry
     };
-    Kind kind = Kind::ResetView;
+    Kind kind;    ///< what the change is, given by the named constructor
     systeme body; ///< AddBody, SetBody
     /// AddBody: the new body's name (empty: none); SetBody: the body's new
     /// name, absent to keep the one it has.
@@ -77,6 +78,9 @@ struct Change
     /// The undo label of the change, untranslated ("Add Object", ...); valid
     /// while the change is.
     const char* Label() const;
+
+private:
+    explicit Change(Kind what) : kind(what) {}
 };
 
 /// What one announcement says changed. Flags combine.

@@ -5,8 +5,10 @@
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "clockStatus.h"
 #include "constants.h"
@@ -88,7 +90,7 @@ TEST_F(FileCommandTest, CancelledOpenStillPausesAndClearsTheTrails)
     RunAWhile();
     const univers before = Universe();
     Choose(ID_OPEN, wxEmptyString);
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_FALSE(frame->GetTimer().IsRunning());
     EXPECT_EQ(View().GetHistory().GetCount(), 0u);
     EXPECT_EQ(View().GetSystemOrigin(), 0);
@@ -101,7 +103,7 @@ TEST_F(FileCommandTest, OpenReplacesTheUniverseAndStaysPaused)
     WriteAll(Path("two.plm"), kTwoBodies);
     RunAWhile();
     Choose(ID_OPEN, Path("two.plm"));
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     ASSERT_EQ(Universe().GetSystemNumber(), 2);
     EXPECT_EQ(Universe().GetAbsoluteTime(), 0.0f);
     EXPECT_EQ(Universe().GetSystem(1).GetMass(), 2e24f);
@@ -109,6 +111,29 @@ TEST_F(FileCommandTest, OpenReplacesTheUniverseAndStaysPaused)
     EXPECT_EQ(View().GetHistory().GetCount(), 0u);
     EXPECT_EQ(View().GetSystemOrigin(), 0);
     EXPECT_EQ(Status(), Path("two.plm"));
+}
+
+// One File, Open tells the session's listeners of each thing it changes
+// once: the clock stopped (before the dialog asks), then the universe put in
+// place; nothing more.
+TEST_F(FileCommandTest, OpenAnnouncesEachOfItsChangesOnce)
+{
+    WriteAll(Path("two.plm"), kTwoBodies);
+    RunAWhile();
+    std::vector<unsigned> heard;
+    const int key = Session().Subscribe([&](const SessionChanged& c) { heard.push_back(c.what); });
+    Choose(ID_OPEN, Path("two.plm"));
+    Session().Unsubscribe(key);
+    const auto told = [&](unsigned flag) {
+        return std::count_if(heard.begin(), heard.end(),
+                             [flag](unsigned what) { return (what & flag) != 0; });
+    };
+    EXPECT_EQ(told(SessionChanged::kClock), 1) << "the clock is stopped once";
+    EXPECT_EQ(told(SessionChanged::kUniverse), 1);
+    EXPECT_EQ(heard.size(), 2u) << "the clock stopped, then the universe in place";
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NE(heard.front() & SessionChanged::kClock, 0u) << "the clock stops before the dialog";
+    ASSERT_EQ(Universe().GetSystemNumber(), 2);
 }
 
 TEST_F(FileCommandTest, OpenOfAnUnreadableFileKeepsEverythingAndSaysWhy)
@@ -189,18 +214,18 @@ TEST_F(FileCommandTest, SaveAddsTheExtensionAndResumesARunningClock)
 {
     RunAWhile();
     Choose(ID_SAVE, Path("orbit"));
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     EXPECT_TRUE(frame->GetTimer().IsRunning());
     EXPECT_EQ(Status(), Path("orbit.plm"));
     EXPECT_TRUE(ReadAll(Path("orbit.plm")).StartsWith("// Pelastrum save file\n"));
     EXPECT_GT(View().GetHistory().GetCount(), 0u) << "saving leaves the trails";
 
     Choose(ID_SAVE, wxEmptyString);
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
 
     Command(ID_TIME_STOP);
     Choose(ID_SAVE, Path("paused.plm"));
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_TRUE(wxFileExists(Path("paused.plm")));
 }
 
@@ -276,7 +301,7 @@ TEST_F(FileCommandTest, SaveSessionThenOpenRestoresTheRun)
     const std::size_t trails = View().GetHistory().GetCount();
     Command(ID_RESET_VIEW);
     EXPECT_EQ(View().GetZoom(), pelastrum::kOpeningZoom);
-    EXPECT_EQ(frame->GetTimeStep(), pelastrum::kDefaultTimeStep);
+    EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), pelastrum::kDefaultTimeStep);
     EXPECT_EQ(View().GetSystemOrigin(), 0);
     EXPECT_FALSE(View().IsCentreOfMass());
     EXPECT_EQ(View().GetHistory().GetCount(), trails) << "Reset View keeps the trails";
@@ -288,10 +313,10 @@ TEST_F(FileCommandTest, SaveSessionThenOpenRestoresTheRun)
     Choose(ID_OPEN, Path("run.plm"));
     EXPECT_EQ(FirstDifference(Universe(), saved), "");
     EXPECT_EQ(Universe().GetAbsoluteTime(), 3000.0f);
-    EXPECT_EQ(frame->GetTimeStep(), 600.0f);
+    EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), 600.0f);
     EXPECT_EQ(View().GetZoom(), zoom);
     EXPECT_TRUE(View().IsCentreOfMass());
-    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Pefrl);
+    EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(), IntegratorKind::Pefrl);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), ClockStatusText(false, 600.0f, zoom, 0));
     EXPECT_EQ(Status(), Path("run.plm"));
 

@@ -34,12 +34,12 @@ TEST_F(ShellTest, OpensOnTheStartingUniverseWithTheClockStopped)
     EXPECT_EQ(View().GetSystemOrigin(), 0);
     EXPECT_EQ(frame->GetClientSize(), wxSize(600, 450));
     EXPECT_EQ(View().GetSize(), wxSize(600, 450));
-    EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+    EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), 150.0f);
     EXPECT_EQ(frame->GetTimer().GetId(), ID_TIMER);
     EXPECT_EQ(View().GetId(), ID_VIEW2D);
 
     guitest::PumpFor(400); // well over two periods of the clock
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_FALSE(frame->GetTimer().IsRunning());
     EXPECT_EQ(Universe().GetAbsoluteTime(), 0.0f);
     EXPECT_EQ(View().GetHistory().GetCount(), 0u);
@@ -106,7 +106,7 @@ TEST_F(ShellTest, MenusMatchTheCommandTable)
 TEST_F(ShellTest, RunTicksPauseStopsAndRunTwiceKeepsRunning)
 {
     Command(ID_TIME_START);
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
     // Each tick is one step of 150 s and one snapshot.
     EXPECT_EQ(Universe().GetAbsoluteTime(), 150.0f * View().GetHistory().GetCount());
@@ -118,14 +118,14 @@ TEST_F(ShellTest, RunTicksPauseStopsAndRunTwiceKeepsRunning)
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() > before; }));
 
     Command(ID_TIME_STOP);
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_FALSE(frame->GetTimer().IsRunning());
     const float stoppedAt = Universe().GetAbsoluteTime();
     guitest::PumpFor(400);
     EXPECT_EQ(Universe().GetAbsoluteTime(), stoppedAt);
 
     Command(ID_TIME_STOP); // pause while stopped: nothing changes
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_EQ(Universe().GetAbsoluteTime(), stoppedAt);
 }
 
@@ -137,14 +137,14 @@ TEST_F(ShellTest, StepDoesOneTickAndPausesARunningClock)
     expected.UpdateTime(150.0f);
     EXPECT_EQ(FirstDifference(Universe(), expected), "");
     EXPECT_EQ(View().GetHistory().GetCount(), 1u);
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
 
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
     const float t = Universe().GetAbsoluteTime();
     const size_t n = View().GetHistory().GetCount();
     Command(ID_TIME_STEP);
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_FALSE(frame->GetTimer().IsRunning());
     EXPECT_EQ(Universe().GetAbsoluteTime(), t + 150.0f);
     EXPECT_EQ(View().GetHistory().GetCount(), n + 1);
@@ -156,31 +156,31 @@ TEST_F(ShellTest, FasterAndLowerRoundTripAndStayFiniteAndNormal)
 {
     for (int i = 0; i < 10; ++i)
         Command(ID_TIME_ACC);
-    EXPECT_EQ(frame->GetTimeStep(), 150.0f * 1024);
+    EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), 150.0f * 1024);
     for (int i = 0; i < 10; ++i)
         Command(ID_TIME_DEC);
-    EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+    EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), 150.0f);
 
     for (int i = 0; i < 300; ++i)
         Command(ID_TIME_ACC);
-    const float top = frame->GetTimeStep();
+    const float top = frame->GetSession().GetClock().GetTimeStep();
     EXPECT_TRUE(std::isfinite(top));
     EXPECT_GT(top, FLT_MAX / 2) << "doubling should go as far as it can";
 
     for (int i = 0; i < 600; ++i)
         Command(ID_TIME_DEC);
-    const float bottom = frame->GetTimeStep();
+    const float bottom = frame->GetSession().GetClock().GetTimeStep();
     EXPECT_GE(bottom, FLT_MIN);
     EXPECT_LT(bottom, 2 * FLT_MIN) << "halving should go as far as it can";
 
     // The step's path is exact both ways, so it comes back to 150 s.
     int doublings = 0;
-    while (frame->GetTimeStep() < 150.0f && doublings < 400)
+    while (frame->GetSession().GetClock().GetTimeStep() < 150.0f && doublings < 400)
     {
         Command(ID_TIME_ACC);
         ++doublings;
     }
-    EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+    EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), 150.0f);
 }
 
 TEST_F(ShellTest, ChangeOriginCyclesThroughTheBodies)
@@ -215,7 +215,7 @@ TEST_F(ShellTest, NewWhileRunningEmptiesAndStops)
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
     Command(ID_NEW);
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_FALSE(frame->GetTimer().IsRunning());
     EXPECT_EQ(Universe().GetSystemNumber(), 0);
     EXPECT_EQ(Universe().GetAbsoluteTime(), 0.0f);
@@ -286,9 +286,9 @@ TEST_F(ShellTest, KeysDriveTheCommandsWithTheViewFocused)
         letter('s');
         EXPECT_EQ(Universe().GetAbsoluteTime(), time + 150.0f);
         letter('r');
-        EXPECT_TRUE(frame->IsRunning());
+        EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
         letter('p');
-        EXPECT_FALSE(frame->IsRunning());
+        EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
 
         const float zoom = View().GetZoom();
         press('=', wxMOD_SHIFT); // "+"
@@ -302,9 +302,9 @@ TEST_F(ShellTest, KeysDriveTheCommandsWithTheViewFocused)
         letter('c');
         EXPECT_EQ(View().GetSystemOrigin(), origin + 1);
         letter('l');
-        EXPECT_EQ(frame->GetTimeStep(), 300.0f);
+        EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), 300.0f);
         letter('k');
-        EXPECT_EQ(frame->GetTimeStep(), 150.0f);
+        EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), 150.0f);
     }
     sim.Char('n', wxMOD_CONTROL);
     guitest::PumpFor(60);
@@ -394,16 +394,16 @@ TEST_F(ShellTest, AStepOutOfRangeIsUndoneAndPausesTheClock)
     for (int i = 0; i < 120; ++i)
         Command(ID_TIME_ACC);
     const univers before = Universe();
-    wxTEST_DIALOG(Command(ID_TIME_STEP), message(frame->GetTimeStep()));
+    wxTEST_DIALOG(Command(ID_TIME_STEP), message(frame->GetSession().GetClock().GetTimeStep()));
     EXPECT_EQ(FirstDifference(Universe(), before), "");
     EXPECT_EQ(View().GetHistory().GetCount(), 1u) << "the refused step is not recorded";
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_EQ(ClockField().rfind("Paused", 0), 0u) << ClockField();
 
     // A body near the top of the range at the opening step, clock running.
     for (int i = 0; i < 120; ++i)
         Command(ID_TIME_DEC);
-    ASSERT_EQ(frame->GetTimeStep(), 150.0f);
+    ASSERT_EQ(frame->GetSession().GetClock().GetTimeStep(), 150.0f);
     univers edge;
     edge.AddSystem(systeme(0, 0, 0, 0, 1, 1));
     edge.AddSystem(systeme(3e38f, 0, 1e34f, 0, 1, 1)); // leaves the range in its 27th step
@@ -411,7 +411,8 @@ TEST_F(ShellTest, AStepOutOfRangeIsUndoneAndPausesTheClock)
     wxTEST_DIALOG(
         {
             Command(ID_TIME_START);
-            ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->IsRunning(); }, 10000));
+            ASSERT_TRUE(guitest::PumpUntil(
+                [&] { return !frame->GetSession().GetClock().IsRunning(); }, 10000));
         },
         message(150.0f));
     EXPECT_FALSE(frame->GetTimer().IsRunning());
@@ -469,7 +470,7 @@ TEST_F(ShellTest, AUniverseThatLeavesTheRangeAtAnyStepIsToldSo)
     wxTEST_DIALOG(Command(ID_TIME_STEP),
                   ExpectMessage(wxString::FromUTF8(AnyStepLeavesRangeText()), wxID_OK,
                                 ExpectMessage::Match::Whole, "Time"));
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_EQ(Universe().GetAbsoluteTime(), 0.0f);
 }
 

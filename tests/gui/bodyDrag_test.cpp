@@ -62,7 +62,7 @@ TEST_F(BodyDragTest, ADraggedBodyGoesUnderThePointerAndCtrlZPutsItBack)
     EXPECT_EQ(PixelOfBody(2), target);
     EXPECT_EQ(Universe().GetSystem(2).GetVx(), taken.GetVx()) << "its velocity kept";
     EXPECT_EQ(Universe().GetSystem(2).GetVy(), taken.GetVy());
-    EXPECT_EQ(frame->GetUndoStack().UndoLabel(), "Move Object 2");
+    EXPECT_EQ(frame->GetSession().GetUndoStack().UndoLabel(), "Move Object 2");
     EXPECT_EQ(View().GetHistory().GetCount(), 0u) << "the trails restart, as after Properties";
     EXPECT_EQ(View().GetSystemOrigin(), 0) << "a drag is no click";
 
@@ -70,7 +70,7 @@ TEST_F(BodyDragTest, ADraggedBodyGoesUnderThePointerAndCtrlZPutsItBack)
     guitest::PumpFor(50);
     sim.Char('z', wxMOD_CONTROL);
     ASSERT_TRUE(guitest::PumpUntil(
-        [&] { return frame->GetUndoStack().RedoLabel() == "Move Object 2"; }, 2000));
+        [&] { return frame->GetSession().GetUndoStack().RedoLabel() == "Move Object 2"; }, 2000));
     EXPECT_EQ(FirstDifference(Universe(), before), "");
 }
 
@@ -93,8 +93,8 @@ TEST_F(BodyDragTest, HeldWhileTheClockRunsItStaysAtThePointer)
     EXPECT_EQ(Universe().GetSystem(4).GetVy(), taken.GetVy());
     EXPECT_NE(Universe().GetSystem(3).GetX(), other.GetX());
     Release();
-    EXPECT_TRUE(frame->IsRunning());
-    EXPECT_EQ(frame->GetUndoStack().UndoLabel(), "Move Object 4");
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
+    EXPECT_EQ(frame->GetSession().GetUndoStack().UndoLabel(), "Move Object 4");
     Command(ID_TIME_STOP);
 }
 
@@ -111,6 +111,6 @@ TEST_F(BodyDragTest, TheOriginBodyMovesAndTheViewStays)
     EXPECT_LE(std::abs(now.x - moon.x), 1);
     EXPECT_LE(std::abs(now.y - moon.y), 1);
     EXPECT_TRUE(View().GetPan().IsPanned());
-    EXPECT_EQ(frame->GetUndoStack().UndoLabel(), "Move Object 0");
+    EXPECT_EQ(frame->GetSession().GetUndoStack().UndoLabel(), "Move Object 0");
 }
 } // namespace

@@ -249,13 +249,13 @@ TEST_F(CommandLineTest, EachCommandLineEndsOrOpensTheWindowAsItShould)
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->IsShown());
         EXPECT_EQ(frame->GetTitle(), "Pelastrum");
-        EXPECT_FALSE(frame->IsRunning());
+        EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
         univers expected;
         if (c.shows == Shows::File)
             ASSERT_TRUE(expected.LoadUniverse(path).ok);
         else
             AddStartingBodies(expected);
-        EXPECT_EQ(FirstDifference(*frame->GetUnivers(), expected), "");
+        EXPECT_EQ(FirstDifference(frame->GetSession().GetUniverse(), expected), "");
         EXPECT_EQ(frame->GetView()->GetSystemOrigin(), 0);
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
                   c.shows == Shows::File ? path : wxString("Welcome to Pelastrum!"));
@@ -309,7 +309,7 @@ TEST_F(CommandLineTest, WithoutAFileTheProgramStartsAsItAlwaysHas)
     frame = ShowMainWindow(wxString());
     univers expected;
     AddStartingBodies(expected);
-    EXPECT_EQ(FirstDifference(*frame->GetUnivers(), expected), "");
+    EXPECT_EQ(FirstDifference(frame->GetSession().GetUniverse(), expected), "");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Welcome to Pelastrum!");
     EXPECT_EQ(frame->GetTitle(), "Pelastrum");
 }

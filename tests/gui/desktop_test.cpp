@@ -200,7 +200,7 @@ TEST_F(ShellTest, OpenExampleListsTheExamplesAndOpensEach)
         univers expect;
         ASSERT_TRUE(expect.LoadUniverse(examples[i].path).ok);
         EXPECT_EQ(FirstDifference(Universe(), expect), "");
-        EXPECT_FALSE(frame->IsRunning());
+        EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
         EXPECT_EQ(View().GetSystemOrigin(), 0);
         EXPECT_EQ(View().GetHistory().GetCount(), 0u);
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), examples[i].path);
@@ -213,8 +213,9 @@ TEST_F(ShellTest, OpenExampleListsTheExamplesAndOpensEach)
         ASSERT_TRUE(file.session.settings.has_value());
         EXPECT_TRUE(file.session.warnings.empty());
         EXPECT_EQ(View().GetZoom(), file.session.settings->zoom);
-        EXPECT_EQ(frame->GetTimeStep(), file.session.settings->step);
-        EXPECT_EQ(frame->GetIntegrator().GetKind(), file.session.settings->integrator);
+        EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), file.session.settings->step);
+        EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(),
+                  file.session.settings->integrator);
         EXPECT_EQ(View().IsCentreOfMass(), file.session.settings->centreOfMass);
         const wxSize size = View().GetClientSize();
         const PlaneMapping mapping(size.GetWidth(), size.GetHeight(), View().GetZoom());
@@ -264,7 +265,7 @@ TEST_F(DropTest, ADroppedFileOpensAsOpenWouldWhateverItsName)
     EXPECT_TRUE(Drop({"two bodies.txt"}));
     EXPECT_EQ(Universe().GetSystemNumber(), 2);
     EXPECT_EQ(Universe().GetSystem(1).GetMass(), 2e24f);
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_EQ(View().GetSystemOrigin(), 0);
     EXPECT_EQ(Status(), Path("two bodies.txt"));
 }
@@ -399,15 +400,15 @@ TEST_F(RecentFilesTest, OpenedAndSavedFilesAreListedInTheNextRun)
     // Opening from the list puts the file on top.
     Command(wxID_FILE3);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), Path("a.plm"));
-    EXPECT_EQ(frame->GetUnivers()->GetSystemNumber(), 2);
+    EXPECT_EQ(frame->GetSession().GetUniverse().GetSystemNumber(), 2);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a.plm", "saved.plm", "b.plm"}));
 
     // A file that is gone says so as Open does, and leaves the list.
     ASSERT_TRUE(wxRemoveFile(Path("b.plm")));
-    const univers before = *frame->GetUnivers();
+    const univers before = frame->GetSession().GetUniverse();
     wxTEST_DIALOG(Command(wxID_FILE3), ExpectMessage("Cannot open the file " + Path("b.plm") + "\n",
                                                      wxID_OK, ExpectMessage::Match::Start, "Open"));
-    EXPECT_EQ(FirstDifference(*frame->GetUnivers(), before), "");
+    EXPECT_EQ(FirstDifference(frame->GetSession().GetUniverse(), before), "");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a.plm", "saved.plm"}));
     EXPECT_EQ(MenuLabels().size(), 2u);
 
@@ -556,7 +557,7 @@ TEST(AfterFirstPaintTest, RunsOnceAfterThePaintOrAfterTheFallback)
         });
         shown->Show();
         EXPECT_EQ(runs, 0);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return later.Done(); }, 3000));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return runs > 0; }, 3000));
         child->Refresh();
         guitest::PumpFor(100);
     }
@@ -569,7 +570,7 @@ TEST(AfterFirstPaintTest, RunsOnceAfterThePaintOrAfterTheFallback)
     {
         AfterFirstPaint later(
             hidden, [&] { ++hiddenRuns; }, 100);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return later.Done(); }, 3000));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return hiddenRuns > 0; }, 3000));
     }
     EXPECT_EQ(hiddenRuns, 1);
 
@@ -592,20 +593,21 @@ TEST(AfterFirstPaintTest, RunsOnceAfterThePaintOrAfterTheFallback)
 TEST_F(RecentFilesTest, TheChosenIntegratorIsTheNextRunsBesideTheRecentFiles)
 {
     Start();
-    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Classic);
+    EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(),
+              IntegratorKind::Classic);
     Write("a.plm");
     Choose(ID_OPEN, "a.plm");
     Command(ID_INTEGRATOR_PEFRL);
 
     Start();
-    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Pefrl);
+    EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(), IntegratorKind::Pefrl);
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_INTEGRATOR_PEFRL));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a.plm"})) << "the choice kept the list";
     Write("b.plm");
     Choose(ID_OPEN, "b.plm");
 
     Start();
-    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Pefrl)
+    EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(), IntegratorKind::Pefrl)
         << "the list kept the choice";
     EXPECT_EQ(Listed(), (std::vector<std::string>{"b.plm", "a.plm"}));
 
@@ -614,6 +616,7 @@ TEST_F(RecentFilesTest, TheChosenIntegratorIsTheNextRunsBesideTheRecentFiles)
     frame = nullptr;
     ASSERT_TRUE(configfile::WriteValue(U(config.file), "/Integrator/kind", "rk4"));
     Start();
-    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Classic);
+    EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(),
+              IntegratorKind::Classic);
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_INTEGRATOR_CLASSIC));
 }

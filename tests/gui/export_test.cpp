@@ -303,10 +303,10 @@ TEST_F(ExportTest, PictureCommandPausesTheClockOnlyWhileItsDialogIsOpen)
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
     Choose(ID_EXPORT_PICTURE, wxEmptyString);
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     EXPECT_TRUE(folder.Names().empty());
     Choose(ID_EXPORT_PICTURE, Path("running.png"));
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     EXPECT_TRUE(LoadPng(Path("running.png")).ok);
 }
 
@@ -369,7 +369,7 @@ TEST_F(ExportTest, FiveStepsRecordFiveFramesStreamedUntilStop)
     EXPECT_EQ(frame->GetMenuBar()->FindItem(ID_RECORD_ANIMATION)->GetHelp(),
               "Stop recording and save the animated GIF");
     EXPECT_EQ(Status(), "Recording: 0 frames");
-    EXPECT_FALSE(frame->IsRunning()) << "recording starts nothing";
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning()) << "recording starts nothing";
 
     Command(ID_TIME_STEP);
     const wxImage first = Painted();
@@ -411,9 +411,10 @@ TEST_F(ExportTest, RecordingFollowsTheRunningClockAndStopsAtTheFrameLimit)
     frame->SetAnimationFrameLimit(3);
     Command(ID_TIME_START);
     Choose(ID_RECORD_ANIMATION, Path("run.gif"));
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->IsRecordingAnimation(); }));
-    EXPECT_TRUE(frame->IsRunning()) << "reaching the limit stops the recording, not the clock";
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning())
+        << "reaching the limit stops the recording, not the clock";
     EXPECT_EQ(Status(), "Animation of 3 frames saved to " + Path("run.gif"));
     EXPECT_EQ(RecordLabel(), "Record &Animation...");
     EXPECT_EQ(wxImage::GetImageCount(Path("run.gif"), wxBITMAP_TYPE_GIF), 3);
@@ -453,7 +454,7 @@ TEST_F(ExportTest, WriteFailureWhileRecordingEndsItAndSaysWhy)
         guitest::PumpFor(100),
         ExpectMessage("Cannot save the animation to " + Path("ring.gif") + "\nFile too large",
                       wxID_OK, ExpectMessage::Match::Whole, "Record Animation"));
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     EXPECT_TRUE(folder.Names().empty());
 }
 

@@ -129,8 +129,8 @@ TEST_F(GraphsTest, FollowsTicksAndShowsTheStatusBarsDrift)
     RunTicks(*g, 5);
     const GraphSeries::Point& last = g->GetSeries()[g->GetSeries().Count() - 1];
     EXPECT_EQ(DriftField(), wxString::Format("Energy drift: %+.1e", last.drift).utf8_string());
-    EXPECT_EQ(last.drift,
-              EnergyDrift(frame->GetEnergyBaseline(), Session().GetHistory().GetEnergies().back()));
+    EXPECT_EQ(last.drift, EnergyDrift(frame->GetSession().GetBaseline(),
+                                      Session().GetHistory().GetEnergies().back()));
     EXPECT_EQ(last.energy.total, Session().GetHistory().GetEnergies().back().total);
     EXPECT_EQ(last.distance, DistanceIn(Universe(), 1, 0));
 }
@@ -265,11 +265,14 @@ TEST_F(GraphsTest, TheClocksKeysReachTheMainWindow)
     sim.Char('s');
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() == 1; }, 2000));
     sim.Char('r');
-    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsRunning(); }, 2000));
+    ASSERT_TRUE(
+        guitest::PumpUntil([&] { return frame->GetSession().GetClock().IsRunning(); }, 2000));
     sim.Char('p');
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->IsRunning(); }, 2000));
+    ASSERT_TRUE(
+        guitest::PumpUntil([&] { return !frame->GetSession().GetClock().IsRunning(); }, 2000));
     sim.Char('l');
-    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetTimeStep() == 300.0f; }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] { return frame->GetSession().GetClock().GetTimeStep() == 300.0f; }, 2000));
     EXPECT_EQ(spin->GetValue(), 2);
     EXPECT_EQ(spin->GetTextValue(), "2") << "nothing typed into the box";
     EXPECT_EQ(g->GetBody(), 2);

@@ -72,7 +72,7 @@ TEST_F(IntegratorMenuTest, StepsTakeTheChosenIntegratorFromTheSwitchOn)
                                    std::pair{ID_INTEGRATOR_CLASSIC, IntegratorKind::Classic}})
     {
         Command(id);
-        EXPECT_EQ(frame->GetIntegrator().GetKind(), kind);
+        EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(), kind);
         EXPECT_TRUE(frame->GetMenuBar()->IsChecked(id)) << IntegratorName(kind);
         Integrator fresh(kind);
         for (int i = 0; i < 4; ++i)
@@ -87,7 +87,8 @@ TEST_F(IntegratorMenuTest, ChoiceSurvivesNewAndSwitchingWhileRunningKeepsTicking
 {
     Command(ID_INTEGRATOR_LEAPFROG);
     Command(ID_NEW);
-    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Leapfrog);
+    EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(),
+              IntegratorKind::Leapfrog);
     SetUniverse(StartingUniverse());
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
@@ -96,7 +97,7 @@ TEST_F(IntegratorMenuTest, ChoiceSurvivesNewAndSwitchingWhileRunningKeepsTicking
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= before + 2; }));
     Command(ID_TIME_STOP);
     EXPECT_TRUE(IsFinite(Universe()));
-    EXPECT_EQ(frame->GetIntegrator().GetKind(), IntegratorKind::Pefrl);
+    EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(), IntegratorKind::Pefrl);
 }
 
 TEST_F(IntegratorMenuTest, EnergyDriftFieldFollowsStepsAndRestartsAfterAnEdit)
@@ -119,10 +120,11 @@ TEST_F(IntegratorMenuTest, EnergyDriftFieldFollowsStepsAndRestartsAfterAnEdit)
     // The drift of the double-precision state that PEFRL steps (-1.7e-09
     // here), not of the bodies rounded to single precision (+3.2e-08).
     const double stepped =
-        EnergyDrift(frame->GetEnergyBaseline(), MeasureEnergy(frame->GetIntegrator().GetState()));
+        EnergyDrift(frame->GetSession().GetBaseline(),
+                    MeasureEnergy(frame->GetSession().GetSimulation().GetIntegrator().GetState()));
     EXPECT_EQ(pefrl, wxString::Format("Energy drift: %+.1e", stepped).utf8_string());
     EXPECT_NE(pefrl, wxString::Format("Energy drift: %+.1e",
-                                      EnergyDrift(frame->GetEnergyBaseline(),
+                                      EnergyDrift(frame->GetSession().GetBaseline(),
                                                   MeasureEnergy(Universe().GetBodies())))
                          .utf8_string());
 
@@ -140,7 +142,7 @@ TEST_F(IntegratorMenuTest, TouchingBodiesMergeOnlyWhenAskedAndTheOriginFollows)
 
     SetCollisionCourse();
     SetMerging(true);
-    EXPECT_TRUE(frame->IsMerging());
+    EXPECT_TRUE(frame->GetSession().GetSimulation().IsMerging());
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_MERGE_TOUCHING));
     Steps(1);
     ASSERT_EQ(Universe().GetSystemNumber(), 2);
@@ -152,7 +154,7 @@ TEST_F(IntegratorMenuTest, TouchingBodiesMergeOnlyWhenAskedAndTheOriginFollows)
     EXPECT_EQ(View().GetHistory()[0].GetSystemNumber(), 2);
 
     SetMerging(false);
-    EXPECT_FALSE(frame->IsMerging());
+    EXPECT_FALSE(frame->GetSession().GetSimulation().IsMerging());
 }
 
 TEST_F(IntegratorMenuTest, NoMergeWhileTheAddDialogIsOpen)

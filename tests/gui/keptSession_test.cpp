@@ -74,7 +74,7 @@ TEST_F(KeptSessionTest, ExitKeepsTheSessionAndTheNextRunRestoresItWithItsUndo)
     frame->GetSession().Apply(Change::AddBody(systeme(2e11f, 0.0f, 0.0f, 2e4f, 1e25f, 7e6f)));
     Command(ID_TIME_STEP);
     Command(ID_TIME_STEP);
-    const univers atExit = *frame->GetUnivers();
+    const univers atExit = frame->GetSession().GetUniverse();
     const float zoomAtExit = frame->GetView()->GetZoom();
     Command(wxID_EXIT);
     EXPECT_EQ(ended, 2);
@@ -86,10 +86,11 @@ TEST_F(KeptSessionTest, ExitKeepsTheSessionAndTheNextRunRestoresItWithItsUndo)
                         "Session (Ctrl+Shift+R) brings it back.");
     EXPECT_TRUE(RestoreEnabled());
     // The described start-up universe, until the user asks for the kept one.
-    EXPECT_EQ(testsupport::FirstDifference(*frame->GetUnivers(), testsupport::StartingUniverse()),
+    EXPECT_EQ(testsupport::FirstDifference(frame->GetSession().GetUniverse(),
+                                           testsupport::StartingUniverse()),
               "");
     Command(ID_RESTORE_LAST_SESSION);
-    EXPECT_EQ(testsupport::FirstDifference(*frame->GetUnivers(), atExit), "");
+    EXPECT_EQ(testsupport::FirstDifference(frame->GetSession().GetUniverse(), atExit), "");
     EXPECT_EQ(frame->GetView()->GetZoom(), zoomAtExit);
     EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegratorKind(), IntegratorKind::Pefrl);
     EXPECT_EQ(Status(), "Last session restored, with 3 change(s) to undo or redo");
@@ -101,7 +102,8 @@ TEST_F(KeptSessionTest, ExitKeepsTheSessionAndTheNextRunRestoresItWithItsUndo)
         Command(ID_UNDO);
     }
     EXPECT_FALSE(frame->GetSession().GetUndoStack().CanUndo());
-    EXPECT_EQ(testsupport::FirstDifference(*frame->GetUnivers(), testsupport::StartingUniverse()),
+    EXPECT_EQ(testsupport::FirstDifference(frame->GetSession().GetUniverse(),
+                                           testsupport::StartingUniverse()),
               "");
 
     // Restored and undone, then ended: what is kept is this run's state.
@@ -142,11 +144,11 @@ TEST_F(KeptSessionTest, TheAutosaveKeepsAChangingSessionWithoutAnExit)
 TEST_F(KeptSessionTest, RestoreWithNothingKeptSaysSoAndChangesNothing)
 {
     Start();
-    const univers before = *frame->GetUnivers();
+    const univers before = frame->GetSession().GetUniverse();
     wxTEST_DIALOG(Command(ID_RESTORE_LAST_SESSION),
                   ExpectMessage("No session is kept yet: one is kept when the program "
                                 "ends.",
                                 wxID_OK));
-    EXPECT_EQ(testsupport::FirstDifference(*frame->GetUnivers(), before), "");
+    EXPECT_EQ(testsupport::FirstDifference(frame->GetSession().GetUniverse(), before), "");
 }
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(LaunchEdgeTest, ALaunchInAnEmptyUniverseIsRelativeToThePlanesZero)
     EXPECT_EQ(shown[3], wxString::Format("%e", double(float(50.0 * perPx))).utf8_string());
     EXPECT_EQ(shown[4], "0.000000e+00");
     // Without a mass at the centre, an arrow is the way covered in 100 steps.
-    const double speed = 100.0 * perPx / (100.0 * frame->GetTimeStep());
+    const double speed = 100.0 * perPx / (100.0 * frame->GetSession().GetClock().GetTimeStep());
     EXPECT_NEAR(std::stod(shown[5]), speed, 1e-6 * speed);
 }
 

@@ -902,7 +902,8 @@ protected:
         const univers& u = Universe();
         const int count = u.GetSystemNumber();
         const int origin = View().GetSystemOrigin();
-        EXPECT_EQ(frame->GetIntegrator().GetKind(), expect.integrator) << "the integrator chosen";
+        EXPECT_EQ(frame->GetSession().GetSimulation().GetIntegrator().GetKind(), expect.integrator)
+            << "the integrator chosen";
         if (count == 0)
         {
             EXPECT_EQ(origin, 0) << "origin of an empty universe";
@@ -924,9 +925,9 @@ protected:
                     break;
                 }
         }
-        EXPECT_EQ(frame->IsRunning(), expect.running);
-        EXPECT_EQ(frame->GetTimer().IsRunning(), frame->IsRunning());
-        EXPECT_EQ(frame->GetTimeStep(), expect.step);
+        EXPECT_EQ(frame->GetSession().GetClock().IsRunning(), expect.running);
+        EXPECT_EQ(frame->GetTimer().IsRunning(), frame->GetSession().GetClock().IsRunning());
+        EXPECT_EQ(frame->GetSession().GetClock().GetTimeStep(), expect.step);
         EXPECT_EQ(View().GetZoom(), expect.zoom);
         EXPECT_EQ(count, expect.count);
         EXPECT_EQ(origin, expect.origin);
@@ -956,7 +957,7 @@ protected:
             if (trail.size() > 25)
                 trail.pop_front();
             Verify();
-            ticked += frame->IsRunning() ? 1 : 0;
+            ticked += frame->GetSession().GetClock().IsRunning() ? 1 : 0;
             capped += View().GetHistory().GetCount() == 1001u ? 1 : 0;
             if (HasFailure())
             {

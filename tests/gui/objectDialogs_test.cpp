@@ -163,7 +163,7 @@ TEST_F(ObjectDialogTest, AddWhileRunningKeepsTickingAndRestartsTheTrails)
                       Click(ButtonLabelled(dlg, "Create &Object"));
                       return wxID_CANCEL;
                   }));
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     EXPECT_EQ(Universe().GetSystemNumber(), 7);
     EXPECT_EQ(View().GetHistory().GetCount(), 0u);
 }
@@ -258,14 +258,14 @@ TEST_F(ObjectDialogTest, ListPausesTheClockAndResumesIt)
                       return wxID_CANCEL;
                   }));
     EXPECT_EQ(View().GetHistory().GetCount(), history) << "List keeps the trails";
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     EXPECT_EQ(frame->GetTimer().GetInterval(), 150);
     EXPECT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() > history; }));
 
     Command(ID_TIME_STOP);
     wxTEST_DIALOG(Command(ID_LIST_OBJECTS),
                   Drive<listObjectDialog>([&](listObjectDialog*) { return wxID_CANCEL; }));
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
 }
 
 TEST_F(ObjectDialogTest, RemoveTakesOutTheClickedBody)
@@ -340,7 +340,7 @@ TEST_F(ObjectDialogTest, RemoveWhileRunningRestartsTrailsAroundBodyZero)
             guitest::PumpFor(200);
             return wxID_CANCEL;
         }));
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     EXPECT_EQ(Universe().GetSystemNumber(), 5);
     EXPECT_EQ(View().GetSystemOrigin(), 0);
     EXPECT_EQ(View().GetHistory().GetCount(), 0u);

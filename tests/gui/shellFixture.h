@@ -55,7 +55,7 @@ protected:
             frame->GetSession().GetClock().Settle();
     }
 
-    const univers& Universe() const { return *frame->GetUnivers(); }
+    const univers& Universe() const { return frame->GetSession().GetUniverse(); }
     /// Puts universe in place of the window's, as Open does (trails restart
     /// on body 0, one undo entry).
     void SetUniverse(const univers& universe) { Session().Apply(Change::Load(universe)); }

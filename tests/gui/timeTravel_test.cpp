@@ -104,7 +104,7 @@ TEST_F(TimeTravelTest, BackPausesTheClockAndRebuildsTheOtherIntegrators)
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 4; }));
     Command(ID_BACK);
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     const univers back = Universe();
     Command(ID_TIME_STEP);
     // One step from the restored bodies, taken afresh: close to where the
@@ -156,7 +156,7 @@ TEST_F(TimeTravelTest, UndoWhileRunningPausesAndUndoesTheRun)
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 4; }));
     EXPECT_EQ(Label(ID_UNDO), "&Undo Run\tCtrl+Z");
     Command(ID_UNDO);
-    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(frame->GetSession().GetClock().IsRunning());
     EXPECT_EQ(Now(), beforeRun);
     EXPECT_EQ(Label(ID_REDO), "&Redo Run\tCtrl+Y");
     EXPECT_EQ(View().GetHistory().GetCount(), 0u) << "undo clears the trails";
@@ -165,7 +165,7 @@ TEST_F(TimeTravelTest, UndoWhileRunningPausesAndUndoesTheRun)
 TEST_F(TimeTravelTest, KeepsTheNewestHundredChanges)
 {
     Steps(120);
-    EXPECT_EQ(frame->GetUndoStack().UndoCount(), 100u);
+    EXPECT_EQ(frame->GetSession().GetUndoStack().UndoCount(), 100u);
     for (int i = 0; i < 100; ++i)
         Command(ID_UNDO);
     EXPECT_FALSE(Enabled(ID_UNDO));

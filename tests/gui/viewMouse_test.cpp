@@ -188,7 +188,7 @@ TEST_F(ViewMouseTest, ClickWhileRunningCentresAndTimeGoesOn)
     Mouse(wxEVT_LEFT_DOWN, at);
     Mouse(wxEVT_LEFT_UP, at);
     EXPECT_EQ(View().GetSystemOrigin(), 5);
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     const size_t n = View().GetHistory().GetCount();
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() > n; }));
     EXPECT_TRUE(AtCentre(PixelOfBody(5)));
@@ -369,7 +369,7 @@ TEST_F(ViewMouseTest, MenuRemovesTheBodyAsTheRemoveDialogDoes)
     Command(ID_TIME_START);
     RightClick(PixelOfBody(4), "Remove");
     EXPECT_EQ(Universe().GetSystemNumber(), 4);
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
 }
 
@@ -519,7 +519,7 @@ TEST_F(ViewMouseTest, PropertiesWhileRunningKeepTheClockGoing)
                       Click(ButtonLabelled(dlg, "&OK"));
                       return wxID_CANCEL;
                   }));
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
     systeme typed(3, 4, 5, 6, 1, 2);
     typed.SetRGB(255, 0, 255);
     EXPECT_EQ(FirstDifference(Universe().GetSystem(4), typed), "");
@@ -598,8 +598,8 @@ protected:
         ViewOrigin::State s;
         LaunchDrag::Launch l;
         EXPECT_TRUE(origin.Locate(Universe(), s) && m.OriginOf(Universe(), origin, o));
-        EXPECT_TRUE(LaunchDrag::Compute(m, o, s, frame->GetTimeStep(), press.x, press.y, pointer.x,
-                                        pointer.y, l));
+        EXPECT_TRUE(LaunchDrag::Compute(m, o, s, frame->GetSession().GetClock().GetTimeStep(),
+                                        press.x, press.y, pointer.x, pointer.y, l));
         return l;
     }
 };
@@ -799,7 +799,7 @@ TEST_F(ViewLaunchTest, PreviewIsTheCourseOfASteppedCopy)
         ASSERT_TRUE(guitest::PumpUntil([&] { return View().PreviewDone(); }, 20000));
         guitest::PumpFor(2 * view2DWindow::kPreviewPollMs + 20); // picked up by the view
         const LaunchDrag::Launch l = Expected(from, to);
-        Integrator integrator(frame->GetIntegrator().GetKind());
+        Integrator integrator(frame->GetSession().GetSimulation().GetIntegrator().GetKind());
         const PreviewPath::Stepper step = [&integrator](univers& u, float dt) {
             integrator.Step(u, dt);
         };

@@ -149,7 +149,7 @@ TEST_F(OverlayTest, DraggingAnArrowsHeadSetsTheVelocityItShows)
     EXPECT_NEAR(now.x1, target.x, 0.01);
     EXPECT_NEAR(now.y1, target.y, 0.01);
     EXPECT_EQ(Universe().GetSystem(3).GetX(), before.GetSystem(3).GetX()) << "it stays put";
-    EXPECT_EQ(frame->GetUndoStack().UndoLabel(), "Change Velocity of Object 3");
+    EXPECT_EQ(frame->GetSession().GetUndoStack().UndoLabel(), "Change Velocity of Object 3");
     Command(ID_UNDO);
     EXPECT_EQ(testsupport::FirstDifference(Universe(), before), "");
 }

@@ -126,7 +126,7 @@ TEST_F(ViewPanTest, DraggingEmptySpacePansByTheDragsPixels)
             << PixelOfBody(2).x << ", " << PixelOfBody(2).y;
         EXPECT_TRUE(Near(PixelOfBody(0), wxPoint(360, 265), 1));
         EXPECT_EQ(testsupport::FirstDifference(Universe(), before), "");
-        EXPECT_FALSE(frame->GetUndoStack().CanUndo());
+        EXPECT_FALSE(frame->GetSession().GetUndoStack().CanUndo());
     }
 }
 

@@ -1,7 +1,9 @@
 #include "bodyCommands.h"
 
-#include "Pelastrum.h"
+#include <wx/window.h>
+
 #include "addObjectDialog.h"
+#include "commandIds.h"
 #include "listObjectDialog.h"
 #include "objectPropertiesDialog.h"
 #include "removeObjectDialog.h"
@@ -9,7 +11,7 @@
 
 BodyCommands::BodyCommands(const CommandContext& context) : ctx(context)
 {
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     frame.Bind(wxEVT_MENU, &BodyCommands::OnAddObject, this, ID_ADD_OBJECT);
     frame.Bind(wxEVT_MENU, &BodyCommands::OnRemoveObject, this, ID_REMOVE_OBJECT);
     frame.Bind(wxEVT_MENU, &BodyCommands::OnList, this, ID_LIST_OBJECTS);
@@ -30,7 +32,7 @@ bool BodyCommands::RunAddDialog(const systeme* prefill)
     systeme body;
     {
         const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
-        addObjectDialog dialog(&ctx.frame, session.GetUniverse().GetSystemNumber());
+        addObjectDialog dialog(&ctx.host.Window(), session.GetUniverse().GetSystemNumber());
         if (prefill)
             dialog.Prefill(*prefill, ctx.view.GetLastAdded().any);
         dialog.ShowModal();
@@ -72,7 +74,8 @@ void BodyCommands::OnRemoveObject(wxCommandEvent& /*event*/)
         std::vector<int> chosen;
         {
             const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
-            removeObjectDialog dialog(&ctx.frame, ctx.session.GetUniverse().GetSystemNumber());
+            removeObjectDialog dialog(&ctx.host.Window(),
+                                      ctx.session.GetUniverse().GetSystemNumber());
             dialog.ShowModal();
             chosen = dialog.GetChosen();
         }
@@ -87,7 +90,7 @@ void BodyCommands::OnList(wxCommandEvent& /*event*/)
 {
     const PausedClock paused(ctx.session);
     const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
-    listObjectDialog dialog(&ctx.frame, &ctx.session.GetUniverse());
+    listObjectDialog dialog(&ctx.host.Window(), &ctx.session.GetUniverse());
     dialog.ShowModal();
 }
 
@@ -119,7 +122,7 @@ void BodyCommands::OnPickProperties(wxCommandEvent& event)
         {
             const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
             const univers& u = ctx.session.GetUniverse();
-            objectPropertiesDialog dialog(&ctx.frame, u.GetSystem(body), body,
+            objectPropertiesDialog dialog(&ctx.host.Window(), u.GetSystem(body), body,
                                           u.GetBodies().GetName(static_cast<std::size_t>(body)));
             dialog.ShowModal();
             if (!dialog.Applied())

@@ -1,12 +1,13 @@
 #include "editCommands.h"
 
 #include <wx/menu.h>
+#include <wx/window.h>
 
-#include "Pelastrum.h"
+#include "commandIds.h"
 
 EditCommands::EditCommands(const CommandContext& context) : ctx(context)
 {
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     frame.Bind(wxEVT_MENU, &EditCommands::OnUndo, this, ID_UNDO);
     frame.Bind(wxEVT_MENU, &EditCommands::OnRedo, this, ID_REDO);
     frame.Bind(wxEVT_UPDATE_UI, &EditCommands::OnUpdateUndo, this, ID_UNDO);
@@ -25,7 +26,7 @@ void EditCommands::OnRedo(wxCommandEvent& /*event*/)
 
 void EditCommands::Label(wxUpdateUIEvent& event, const wxString& label) const
 {
-    const wxMenuItem* item = ctx.frame.GetMenuBar()->FindItem(event.GetId());
+    const wxMenuItem* item = ctx.host.MenuItem(event.GetId());
     if (item == nullptr || item->GetItemLabel() != label)
         event.SetText(label);
 }

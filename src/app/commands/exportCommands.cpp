@@ -7,8 +7,9 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/window.h>
 
-#include "Pelastrum.h"
+#include "commandIds.h"
 #include "elidedPath.h"
 #include "fileCommands.h"
 #include "framePainter.h"
@@ -32,13 +33,24 @@ wxString OriginText(const univers& u, const ViewOrigin& origin)
         return "Centre of mass";
     return wxString::Format("Object %d", origin.centreOfMass ? 0 : origin.body);
 }
+
+// Gives item label and enables it or not, where that changes it:
+// relabelling a menu item costs the toolkit a rebuild of its accelerators.
+void ShowItem(wxMenuItem& item, const wxString& label, bool enabled)
+{
+    if (item.GetItemLabel() != label)
+        item.SetItemLabel(label);
+    if (item.IsEnabled() != enabled)
+        item.Enable(enabled);
+}
 } // namespace
 
 ExportCommands::ExportCommands(const CommandContext& context, int frameLimit)
     : ctx(context), animationFrameLimit(frameLimit)
 {
-    ctx.frame.Bind(wxEVT_MENU, &ExportCommands::OnExportPicture, this, ID_EXPORT_PICTURE);
-    ctx.frame.Bind(wxEVT_MENU, &ExportCommands::OnRecordAnimation, this, ID_RECORD_ANIMATION);
+    wxWindow& frame = ctx.host.Window();
+    frame.Bind(wxEVT_MENU, &ExportCommands::OnExportPicture, this, ID_EXPORT_PICTURE);
+    frame.Bind(wxEVT_MENU, &ExportCommands::OnRecordAnimation, this, ID_RECORD_ANIMATION);
     sessionKey = ctx.session.Subscribe([this](const SessionChanged& change) {
         if (change.Has(SessionChanged::kStepped))
             AddAnimationFrame();
@@ -65,10 +77,10 @@ wxImage ExportCommands::PaintedView(const wxSize& size) const
 void ExportCommands::OnExportPicture(wxCommandEvent& /*event*/)
 {
     const PausedClock paused(ctx.session);
-    wxFileDialog dialog(&ctx.frame, _("Export a picture"), "", "", _("PNG pictures (*.png)|*.png"),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(&ctx.host.Window(), _("Export a picture"), "", "",
+                        _("PNG pictures (*.png)|*.png"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     const wxString path = ChooseSavePath(
-        ctx.frame, dialog, [](const wxString& chosen) { return WithExtension(chosen, ".png"); },
+        ctx.host, dialog, [](const wxString& chosen) { return WithExtension(chosen, ".png"); },
         "Export Picture");
     if (!path.empty())
     {
@@ -77,12 +89,12 @@ void ExportCommands::OnExportPicture(wxCommandEvent& /*event*/)
         picture.AddText("Time", wxString::Format("%e s", static_cast<double>(u.GetAbsoluteTime())));
         picture.AddText("Origin", OriginText(u, ctx.session.GetOrigin()));
         if (picture.Save(path))
-            ctx.frame.SetStatusText(wxString::Format(_("Picture saved to %s"), path), 0);
+            ctx.host.ShowStatus(wxString::Format(_("Picture saved to %s"), path));
         else
             wxMessageBox(
                 WithReason(wxString::Format(_("Cannot save the picture to %s"), ElidePath(path)),
                            picture.Error()),
-                "Export Picture", wxOK | wxICON_ERROR, &ctx.frame);
+                "Export Picture", wxOK | wxICON_ERROR, &ctx.host.Window());
     }
 }
 
@@ -94,10 +106,10 @@ void ExportCommands::OnRecordAnimation(wxCommandEvent& /*event*/)
         return;
     }
     const PausedClock paused(ctx.session);
-    wxFileDialog dialog(&ctx.frame, _("Record an animation"), "", "",
+    wxFileDialog dialog(&ctx.host.Window(), _("Record an animation"), "", "",
                         _("GIF animations (*.gif)|*.gif"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     const wxString path = ChooseSavePath(
-        ctx.frame, dialog, [](const wxString& chosen) { return WithExtension(chosen, ".gif"); },
+        ctx.host, dialog, [](const wxString& chosen) { return WithExtension(chosen, ".gif"); },
         "Record Animation");
     if (!path.empty())
     {
@@ -107,14 +119,14 @@ void ExportCommands::OnRecordAnimation(wxCommandEvent& /*event*/)
         {
             animation = std::move(recorder);
             animationPath = path;
-            ctx.frame.SetStatusText(wxString::Format(_("Recording: %d frames"), 0), 0);
+            ctx.host.ShowStatus(wxString::Format(_("Recording: %d frames"), 0));
         }
         else
         {
             wxMessageBox(
                 WithReason(wxString::Format(_("Cannot save the animation to %s"), ElidePath(path)),
                            recorder->Error()),
-                "Record Animation", wxOK | wxICON_ERROR, &ctx.frame);
+                "Record Animation", wxOK | wxICON_ERROR, &ctx.host.Window());
         }
         ShowRecordingItem();
     }
@@ -133,8 +145,8 @@ void ExportCommands::AddAnimationFrame()
             animation->Error());
         animation.reset();
         ShowRecordingItem();
-        ctx.frame.SetStatusText(wxString(), 0);
-        MyFrame* frame = &ctx.frame;
+        ctx.host.ShowStatus(wxString());
+        wxWindow* frame = &ctx.host.Window();
         frame->CallAfter([frame, message] {
             wxMessageBox(message, "Record Animation", wxOK | wxICON_ERROR, frame);
         });
@@ -143,8 +155,7 @@ void ExportCommands::AddAnimationFrame()
     if (animation->Frames() >= animationFrameLimit)
         FinishAnimation();
     else
-        ctx.frame.SetStatusText(wxString::Format(_("Recording: %d frames"), animation->Frames()),
-                                0);
+        ctx.host.ShowStatus(wxString::Format(_("Recording: %d frames"), animation->Frames()));
 }
 
 bool ExportCommands::FinishAnimation()
@@ -156,30 +167,28 @@ bool ExportCommands::FinishAnimation()
     {
         // Nothing to save: the file chosen, if any, stays as it was.
         recorder->Discard();
-        ctx.frame.SetStatusText(_("No frame was recorded: no animation saved"), 0);
+        ctx.host.ShowStatus(_("No frame was recorded: no animation saved"));
         return true;
     }
     if (recorder->Finish())
     {
-        ctx.frame.SetStatusText(
-            wxString::Format(_("Animation of %d frames saved to %s"), frames, animationPath), 0);
+        ctx.host.ShowStatus(
+            wxString::Format(_("Animation of %d frames saved to %s"), frames, animationPath));
         return true;
     }
-    ctx.frame.SetStatusText(wxString(), 0);
+    ctx.host.ShowStatus(wxString());
     wxMessageBox(
         WithReason(wxString::Format(_("Cannot save the animation to %s"), ElidePath(animationPath)),
                    recorder->Error()),
-        "Record Animation", wxOK | wxICON_ERROR, &ctx.frame);
+        "Record Animation", wxOK | wxICON_ERROR, &ctx.host.Window());
     return false;
 }
 
 void ExportCommands::ShowRecordingItem()
 {
-    wxMenuItem* item = ctx.frame.GetMenuBar()->FindItem(ID_RECORD_ANIMATION);
+    wxMenuItem* item = ctx.host.MenuItem(ID_RECORD_ANIMATION);
     const bool recording = animation != nullptr;
-    ctx.frame.ShowMenuItem(ID_RECORD_ANIMATION,
-                           recording ? _("Stop Recording &Animation") : _("Record &Animation..."),
-                           true);
+    ShowItem(*item, recording ? _("Stop Recording &Animation") : _("Record &Animation..."), true);
     item->SetHelp(recording ? _("Stop recording and save the animated GIF")
                             : _("Record the view as an animated GIF"));
 }

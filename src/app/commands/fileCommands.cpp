@@ -5,10 +5,10 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/window.h>
 
-#include "Pelastrum.h"
 #include "afterFirstPaint.h"
-#include "appIcon.h"
+#include "commandIds.h"
 #include "elidedPath.h"
 #include "fileDropTarget.h"
 #include "recentFiles.h"
@@ -41,7 +41,7 @@ wxString WithReason(const wxString& message, const wxString& reason)
 
 FileCommands::FileCommands(const CommandContext& context) : ctx(context)
 {
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     frame.Bind(wxEVT_MENU, &FileCommands::OnNew, this, ID_NEW);
     frame.Bind(wxEVT_MENU, &FileCommands::OnOpen, this, ID_OPEN);
     frame.Bind(wxEVT_MENU, &FileCommands::OnSave, this, ID_SAVE);
@@ -52,17 +52,15 @@ FileCommands::FileCommands(const CommandContext& context) : ctx(context)
     frame.Bind(wxEVT_MENU, &FileCommands::OnOpenExample, this, ID_EXAMPLE_FIRST, ID_EXAMPLE_LAST);
     frame.Bind(wxEVT_MENU, &FileCommands::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
 
-    frame.SetIcons(AppIcons());
-    wxMenuBar* bar = frame.GetMenuBar();
-    wxMenuItem* recent = bar->FindItem(ID_OPEN_RECENT);
+    wxMenuItem* recent = ctx.host.MenuItem(ID_OPEN_RECENT);
     recentFiles = std::make_unique<RecentFiles>(RecentFiles::DefaultConfigFile(),
                                                 recent->GetSubMenu(), recent);
-    bar->Enable(ID_OPEN_EXAMPLE, false); // until the examples are listed
+    ctx.host.MenuItem(ID_OPEN_EXAMPLE)->Enable(false); // until the examples are listed
 
     // The drop is answered at once; the file is opened (and any message
     // shown) once the drop is over.
     frame.SetDropTarget(new FileDropTarget([this](const wxArrayString& files) {
-        ctx.frame.CallAfter([this, files] { OpenDroppedFiles(files); });
+        ctx.host.Window().CallAfter([this, files] { OpenDroppedFiles(files); });
     }));
 
     keeper = std::make_unique<SessionKeeper>(ctx.session, [this] { return ctx.view.GetZoom(); });
@@ -82,22 +80,29 @@ void FileCommands::OnNew(wxCommandEvent& /*event*/)
 
 void FileCommands::OnOpen(wxCommandEvent& /*event*/)
 {
+    // The clock stops while the dialog asks; nothing can start it again
+    // before the file is read, so it is stopped (and announced) once.
     ctx.session.GetClock().Pause();
 
-    wxFileDialog dialog(&ctx.frame, _("Open a pelastrum file"), "", "", FileDialogWildcard(),
-                        wxFD_OPEN);
-    const wxString path = ctx.frame.RunFileDialog(dialog);
+    wxFileDialog dialog(&ctx.host.Window(), _("Open a pelastrum file"), "", "",
+                        FileDialogWildcard(), wxFD_OPEN);
+    const wxString path = ctx.host.RunFileDialog(dialog);
     if (path.empty())
     {
         ctx.session.Apply(Change::ResetView());
         return;
     }
-    OpenUniverseFile(path);
+    OpenPaused(path);
 }
 
 bool FileCommands::OpenUniverseFile(const wxString& path)
 {
     ctx.session.GetClock().Pause();
+    return OpenPaused(path);
+}
+
+bool FileCommands::OpenPaused(const wxString& path)
+{
     sessionfile::Loaded loaded;
     const UniverseFileResult result = sessionfile::LoadFile(path, &loaded);
     if (!result.ok)
@@ -109,23 +114,23 @@ bool FileCommands::OpenUniverseFile(const wxString& path)
             opened ? result.error
                    : WithReason(wxString::Format(_("Cannot open the file %s"), ElidePath(path)),
                                 result.error),
-            "Open", wxOK | wxICON_ERROR, &ctx.frame);
+            "Open", wxOK | wxICON_ERROR, &ctx.host.Window());
         return false;
     }
     // A plain file restores nothing besides its universe.
     ctx.session.Apply(Change::Load(loaded));
-    ctx.frame.SetStatusText(path, 0);
+    ctx.host.ShowStatus(path);
     ShowIgnoredLines(loaded.session.warnings);
     recentFiles->Add(path);
     if (result.droppedBlocks > 0)
         wxMessageBox(wxString::Format(_("%d object(s) in this file could not be read and "
                                         "were left out."),
                                       result.droppedBlocks),
-                     "Open", wxOK | wxICON_WARNING, &ctx.frame);
+                     "Open", wxOK | wxICON_WARNING, &ctx.host.Window());
     // A file cut short, or one whose header miscounts its objects.
     const wxString counted = universefile::CountWarning(result);
     if (!counted.empty())
-        wxMessageBox(counted, "Open", wxOK | wxICON_WARNING, &ctx.frame);
+        wxMessageBox(counted, "Open", wxOK | wxICON_WARNING, &ctx.host.Window());
     return true;
 }
 
@@ -146,7 +151,7 @@ wxString IgnoredLinesText(const std::vector<std::string>& ignored)
 void FileCommands::ShowIgnoredLines(const std::vector<std::string>& ignored)
 {
     if (!ignored.empty())
-        ctx.frame.SetStatusText(IgnoredLinesText(ignored), 0);
+        ctx.host.ShowStatus(IgnoredLinesText(ignored));
 }
 
 bool FileCommands::KeepLastSession()
@@ -161,7 +166,7 @@ void FileCommands::OnRestoreLastSession(wxCommandEvent& /*event*/)
     if (!keeper->HasKept())
     {
         wxMessageBox(_("No session is kept yet: one is kept when the program ends."), caption,
-                     wxOK | wxICON_INFORMATION, &ctx.frame);
+                     wxOK | wxICON_INFORMATION, &ctx.host.Window());
         return;
     }
     const lastsession::Restored restored = keeper->Restore();
@@ -170,7 +175,7 @@ void FileCommands::OnRestoreLastSession(wxCommandEvent& /*event*/)
         wxMessageBox(WithReason(wxString::Format(_("Cannot restore the last session from %s"),
                                                  ElidePath(keeper->GetFolder())),
                                 restored.error),
-                     caption, wxOK | wxICON_ERROR, &ctx.frame);
+                     caption, wxOK | wxICON_ERROR, &ctx.host.Window());
         return;
     }
     if (!restored.damage.empty())
@@ -179,9 +184,9 @@ void FileCommands::OnRestoreLastSession(wxCommandEvent& /*event*/)
         // ignored and the history left out follow from it.
         wxMessageBox(wxString::Format(_("The last session was restored only in part.\n%s\n%s"),
                                       restored.damage, restored.undoError),
-                     caption, wxOK | wxICON_WARNING, &ctx.frame);
-        ctx.frame.SetStatusText(
-            wxString::Format(_("Last session restored in part: %s"), restored.damage), 0);
+                     caption, wxOK | wxICON_WARNING, &ctx.host.Window());
+        ctx.host.ShowStatus(
+            wxString::Format(_("Last session restored in part: %s"), restored.damage));
         return;
     }
     wxString status =
@@ -194,7 +199,7 @@ void FileCommands::OnRestoreLastSession(wxCommandEvent& /*event*/)
     const wxString ignored = IgnoredLinesText(restored.warnings);
     if (!ignored.empty())
         status += "; " + ignored;
-    ctx.frame.SetStatusText(status, 0);
+    ctx.host.ShowStatus(status);
 }
 
 void FileCommands::OnUpdateRestoreLastSession(wxUpdateUIEvent& event)
@@ -225,21 +230,20 @@ void FileCommands::OpenDroppedFiles(const wxArrayString& files)
     if (files.empty())
         return;
     if (OpenUniverseFile(files[0]) && files.size() > 1)
-        ctx.frame.SetStatusText(wxString::Format(_("Opened the first of %d dropped files"),
-                                                 static_cast<int>(files.size())),
-                                0);
+        ctx.host.ShowStatus(wxString::Format(_("Opened the first of %d dropped files"),
+                                             static_cast<int>(files.size())));
 }
 
 void FileCommands::ListFileSubmenus()
 {
     examples = FindExamples(ExampleFolders(), ID_EXAMPLE_LAST - ID_EXAMPLE_FIRST + 1);
-    wxMenuItem* item = ctx.frame.GetMenuBar()->FindItem(ID_OPEN_EXAMPLE);
+    wxMenuItem* item = ctx.host.MenuItem(ID_OPEN_EXAMPLE);
     AppendExampleItems(*item->GetSubMenu(), examples, ID_EXAMPLE_FIRST);
     item->Enable(!examples.empty());
     recentFiles->Load();
     const wxString kept = keeper->StartMessage();
     if (!kept.empty())
-        ctx.frame.SetStatusText(kept, 0);
+        ctx.host.ShowStatus(kept);
 }
 
 void FileCommands::OnSave(wxCommandEvent& /*event*/)
@@ -263,29 +267,29 @@ void FileCommands::SaveThrough(const wxString& title, const wxString& caption,
                                const std::function<UniverseFileResult(const wxString& path)>& save)
 {
     const PausedClock paused(ctx.session);
-    wxFileDialog dialog(&ctx.frame, title, "", "", FileDialogWildcard(),
+    wxFileDialog dialog(&ctx.host.Window(), title, "", "", FileDialogWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    const wxString path = ChooseSavePath(ctx.frame, dialog, WithPlmExtension, caption);
+    const wxString path = ChooseSavePath(ctx.host, dialog, WithPlmExtension, caption);
     if (path.empty())
         return;
     const UniverseFileResult result = save(path);
     if (result.ok)
     {
-        ctx.frame.SetStatusText(path, 0);
+        ctx.host.ShowStatus(path);
         recentFiles->Add(path);
     }
     else
         wxMessageBox(
             WithReason(wxString::Format(_("Cannot save the universe to %s"), ElidePath(path)),
                        result.error),
-            caption, wxOK | wxICON_ERROR, &ctx.frame);
+            caption, wxOK | wxICON_ERROR, &ctx.host.Window());
 }
 
-wxString ChooseSavePath(MyFrame& frame, wxFileDialog& dialog,
+wxString ChooseSavePath(CommandHost& host, wxFileDialog& dialog,
                         const std::function<wxString(const wxString&)>& named,
                         const wxString& caption)
 {
-    const wxString chosen = frame.RunFileDialog(dialog);
+    const wxString chosen = host.RunFileDialog(dialog);
     if (chosen.empty())
         return wxString();
     const wxString path = named(chosen);
@@ -294,7 +298,7 @@ wxString ChooseSavePath(MyFrame& frame, wxFileDialog& dialog,
     if (path != chosen && wxFileExists(path) &&
         wxMessageBox(
             wxString::Format(_("%s already exists.\nDo you want to replace it?"), ElidePath(path)),
-            caption, wxYES_NO | wxICON_QUESTION, &frame) != wxYES)
+            caption, wxYES_NO | wxICON_QUESTION, &host.Window()) != wxYES)
         return wxString();
     return path;
 }

@@ -31,24 +31,27 @@ wxString WithPlmExtension(const wxString& path);
 /// the text of a failed Open, Save or export.
 wxString WithReason(const wxString& message, const wxString& reason);
 
-/// Runs a save dialog of frame; gives the chosen path as named(chosen) makes
-/// it (an extension appended when missing), after asking, under caption,
-/// before replacing a file that only that made name hits. Empty when the
-/// user cancelled or declined.
-wxString ChooseSavePath(MyFrame& frame, wxFileDialog& dialog,
+/// Runs a save dialog through host; gives the chosen path as named(chosen)
+/// makes it (an extension appended when missing), after asking, under
+/// caption, before replacing a file that only that made name hits. Empty
+/// when the user cancelled or declined.
+wxString ChooseSavePath(CommandHost& host, wxFileDialog& dialog,
                         const std::function<wxString(const wxString&)>& named,
                         const wxString& caption);
 
 /// The File menu's universe commands, bound on the main window; also the
-/// window's icon, drop target and the lists of Open Example and Open Recent.
+/// window's drop target and the lists of Open Example and Open Recent.
 class FileCommands : public wxEvtHandler
 {
 public:
     explicit FileCommands(const CommandContext& context);
     ~FileCommands() override;
 
-    /// Opens path as File, Open does with the file chosen in its dialog
-    /// (see MyFrame::OpenUniverseFile).
+    /// Opens path as File, Open does with the file chosen in its dialog: the
+    /// clock pauses; the universe is replaced, the status bar shows the path
+    /// and the file goes to the top of the recent files, or a message says
+    /// why the file cannot be opened and everything else stays. True when
+    /// the universe was replaced.
     bool OpenUniverseFile(const wxString& path);
     /// The Open Recent list.
     RecentFiles& GetRecentFiles() { return *recentFiles; }
@@ -74,6 +77,8 @@ private:
     // the autosave) in place of this one, its undo history with it.
     void OnRestoreLastSession(wxCommandEvent& event);
     void OnUpdateRestoreLastSession(wxUpdateUIEvent& event);
+    // OpenUniverseFile once the clock is paused.
+    bool OpenPaused(const wxString& path);
     // The session lines of an opened file that were ignored, in the status bar.
     void ShowIgnoredLines(const std::vector<std::string>& ignored);
     // Save and Save Session: the dialog, the name, the replace question, the

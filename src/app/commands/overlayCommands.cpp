@@ -1,8 +1,9 @@
 #include "overlayCommands.h"
 
 #include <wx/menu.h>
+#include <wx/window.h>
 
-#include "Pelastrum.h"
+#include "commandIds.h"
 #include "configFile.h"
 #include "view2DWindow.h"
 
@@ -30,7 +31,7 @@ OverlayCommands::OverlayCommands(const CommandContext& context) : ctx(context)
 {
     for (const int id : {ID_VELOCITY_ARROWS, ID_GRID, ID_SCALE_BAR})
     {
-        ctx.frame.Bind(wxEVT_MENU, &OverlayCommands::OnSwitch, this, id);
+        ctx.host.Window().Bind(wxEVT_MENU, &OverlayCommands::OnSwitch, this, id);
         // What an earlier run left on.
         if (configfile::ReadValue(configfile::DefaultPath(), KeyOf(id), "0") == "1")
             Show(id, true);
@@ -65,7 +66,7 @@ void OverlayCommands::Show(int id, bool on)
         ctx.view.ShowScaleBar(on);
         break;
     }
-    ctx.frame.GetMenuBar()->Check(id, on);
+    ctx.host.MenuItem(id)->Check(on);
 }
 
 void OverlayCommands::OnSwitch(wxCommandEvent& event)

@@ -2,12 +2,13 @@
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/window.h>
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
-#include "Pelastrum.h"
+#include "commandIds.h"
 #include "configFile.h"
 #include "rangeGuard.h"
 
@@ -38,7 +39,7 @@ const char kHistoryBudgetKey[] = "/History/budgetMiB";
 
 TimeCommands::TimeCommands(const CommandContext& context) : ctx(context)
 {
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     frame.Bind(wxEVT_MENU, &TimeCommands::OnTimeStart, this, ID_TIME_START);
     frame.Bind(wxEVT_MENU, &TimeCommands::OnTimeStop, this, ID_TIME_STOP);
     frame.Bind(wxEVT_MENU, &TimeCommands::OnTimeStep, this, ID_TIME_STEP);
@@ -99,7 +100,7 @@ void TimeCommands::TellRefused()
                                  "the range of numbers.\nTime is paused; press K (Lower) "
                                  "to make the step smaller."),
                                static_cast<double>(s.GetClock().GetTimeStep()));
-    wxMessageBox(message, "Time", wxOK | wxICON_WARNING, &ctx.frame);
+    wxMessageBox(message, "Time", wxOK | wxICON_WARNING, &ctx.host.Window());
 }
 
 void TimeCommands::OnTimeStart(wxCommandEvent& /*event*/)
@@ -131,7 +132,7 @@ void TimeCommands::OnTimeAcc(wxCommandEvent& /*event*/)
     if (std::isfinite(doubled))
         ctx.session.GetClock().SetTimeStep(doubled);
     else
-        ctx.frame.ShowClockState();
+        ctx.host.ShowClockState();
 }
 
 void TimeCommands::OnTimeDec(wxCommandEvent& /*event*/)
@@ -140,21 +141,21 @@ void TimeCommands::OnTimeDec(wxCommandEvent& /*event*/)
     if (std::fabs(halved) >= FLT_MIN)
         ctx.session.GetClock().SetTimeStep(halved);
     else
-        ctx.frame.ShowClockState();
+        ctx.host.ShowClockState();
 }
 
 void TimeCommands::OnIntegrator(wxCommandEvent& event)
 {
     const IntegratorKind kind = KindOf(event.GetId());
     ctx.session.Apply(Change::Integrator(kind));
-    ctx.frame.GetMenuBar()->Check(event.GetId(), true);
+    ctx.host.MenuItem(event.GetId())->Check(true);
     configfile::WriteValue(configfile::DefaultPath(), kIntegratorKey, IntegratorName(kind));
 }
 
 void TimeCommands::OnMergeTouching(wxCommandEvent& event)
 {
     ctx.session.GetClock().SetMerging(event.IsChecked());
-    ctx.frame.GetMenuBar()->Check(ID_MERGE_TOUCHING, event.IsChecked());
+    ctx.host.MenuItem(ID_MERGE_TOUCHING)->Check(event.IsChecked());
 }
 
 void TimeCommands::OnUpdateIntegrator(wxUpdateUIEvent& event)
@@ -175,7 +176,7 @@ void TimeCommands::OnBack(wxCommandEvent& event)
     ctx.session.GetClock().Pause();
     if (ctx.session.GetHistory().GetCount() < 2)
     {
-        ctx.frame.SetStatusText(_("Nothing to go back to"), 0);
+        ctx.host.ShowStatus(_("Nothing to go back to"));
         return;
     }
     ctx.session.Apply(Change::Back(event.GetId() == ID_BACK_100 ? 100 : 1));

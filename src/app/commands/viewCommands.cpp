@@ -1,12 +1,14 @@
 #include "viewCommands.h"
 
-#include "Pelastrum.h"
+#include <wx/window.h>
+
+#include "commandIds.h"
 #include "constants.h"
 #include "view2DWindow.h"
 
 ViewCommands::ViewCommands(const CommandContext& context) : ctx(context)
 {
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     frame.Bind(wxEVT_MENU, &ViewCommands::OnZoom, this, ID_ZOOM);
     frame.Bind(wxEVT_MENU, &ViewCommands::OnUnZoom, this, ID_UNZOOM);
     frame.Bind(wxEVT_MENU, &ViewCommands::OnWheelZoom, this, view2DWindow::ID_WHEEL_ZOOM);
@@ -20,7 +22,7 @@ ViewCommands::ViewCommands(const CommandContext& context) : ctx(context)
 
 void ViewCommands::Rescaled()
 {
-    ctx.frame.ShowClockState();
+    ctx.host.ShowClockState();
     ctx.view.Repaint();
 }
 
@@ -73,7 +75,7 @@ void ViewCommands::OnCentreOfMass(wxCommandEvent& /*event*/)
 void ViewCommands::OnGraphs(wxCommandEvent& /*event*/)
 {
     if (!graphs)
-        graphs = new graphsWindow(&ctx.frame, ctx.session);
+        graphs = new graphsWindow(&ctx.host.Window(), ctx.session);
     graphs->Show();
     graphs->Raise();
 }

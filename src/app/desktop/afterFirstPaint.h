@@ -20,9 +20,6 @@ public:
     AfterFirstPaint(const AfterFirstPaint&) = delete;
     AfterFirstPaint& operator=(const AfterFirstPaint&) = delete;
 
-    /// Whether the action has run.
-    bool Done() const { return done; }
-
 private:
     void Notify() override;
     void OnPaint(wxPaintEvent& event);

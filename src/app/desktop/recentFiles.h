@@ -57,8 +57,6 @@ public:
     std::vector<wxString> Files() const { return shown; }
     /// The file of the menu item with identifier id; empty if none.
     wxString FileFor(int id) const;
-    /// The configuration file.
-    const wxString& ConfigFile() const { return configFile; }
 
 private:
     struct Change

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "appIcon.h"
 #include "bodyCommands.h"
 #include "clockStatus.h"
 #include "commandLine.h"
@@ -145,6 +146,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
         });
     }
 
+    SetIcons(AppIcons());
     const CommandContext context{*this, *session, *view2D};
     fileCommands = std::make_unique<FileCommands>(context);
     bodyCommands = std::make_unique<BodyCommands>(context);
@@ -293,15 +295,9 @@ void MyFrame::SetStatusText(const wxString& text, int number)
         FitStatusFields(*GetStatusBar());
 }
 
-void MyFrame::ShowMenuItem(int id, const wxString& label, bool enabled)
+wxMenuItem* MyFrame::MenuItem(int id)
 {
-    // Relabelling a menu item costs the toolkit a rebuild of its
-    // accelerators: only what changed is set.
-    wxMenuItem* item = GetMenuBar()->FindItem(id);
-    if (item->GetItemLabel() != label)
-        item->SetItemLabel(label);
-    if (item->IsEnabled() != enabled)
-        item->Enable(enabled);
+    return GetMenuBar()->FindItem(id);
 }
 
 graphsWindow* MyFrame::GetGraphs() const

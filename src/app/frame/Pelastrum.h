@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clockStatus.h"
+#include "commandContext.h"
 #include "commandIds.h"
 #include "exampleFiles.h"
 #include "pairWorker.h"
@@ -55,9 +56,10 @@ MyFrame* ShowMainWindow(const wxString& startFile, MathPath path = BestMathPath(
 
 /// The main window: menus, status bar, the plane view and the clock's timer
 /// over the Session, which owns everything the user works on. The commands
-/// live in groups (src/app/commands) that ask the session; the view, the
-/// Graphs window and the status bar listen to it.
-class MyFrame : public wxFrame
+/// live in groups (src/app/commands) that ask the session, and ask of the
+/// window only what CommandHost offers; the view, the Graphs window and the
+/// status bar listen to the session.
+class MyFrame : public wxFrame, public CommandHost
 {
 public:
     /// Builds the whole working set: menus, status bar, the session with the
@@ -66,25 +68,12 @@ public:
             long style = wxDEFAULT_FRAME_STYLE);
     ~MyFrame() override;
 
-    /// The session the window shows; owned by the frame.
+    /// The session the window shows, and everything the user works on in it:
+    /// the universe, the clock, the undo stack (owned by the frame).
     Session& GetSession() const { return *session; }
-    /// The universe the window shows and steps (the session's).
-    const univers* GetUnivers() const { return &session->GetUniverse(); }
     /// The plane view (a child window, destroyed with the frame).
     view2DWindow* GetView() const { return view2D; }
-    /// True while the clock runs.
-    bool IsRunning() const { return session->GetClock().IsRunning(); }
     const wxTimer& GetTimer() const { return timer; } ///< the clock's timer; owned by the frame
-    /// Simulated seconds per tick.
-    float GetTimeStep() const { return session->GetClock().GetTimeStep(); }
-    /// How each tick steps the universe (Time, Integrator).
-    const Integrator& GetIntegrator() const { return session->GetSimulation().GetIntegrator(); }
-    /// True while bodies that touch merge after each step.
-    bool IsMerging() const { return session->GetSimulation().IsMerging(); }
-    /// The changes of the universe that Edit, Undo and Redo walk through.
-    const UndoStack& GetUndoStack() const { return session->GetUndoStack(); }
-    /// E0 of the energy drift: the energy just after the last change, J.
-    const UniverseEnergy& GetEnergyBaseline() const { return session->GetBaseline(); }
     /// The Graphs window while it is open, else null (a child window).
     graphsWindow* GetGraphs() const;
     /// View, Inspector: the panel beside the view, opened and closed.
@@ -110,8 +99,6 @@ public:
     /// Replaces how Open and Save run their file dialog (tests answer for the
     /// user here: the native dialog's path cannot be set without showing it).
     void SetFileDialogRunner(FileDialogRunner runner) { runFileDialog = std::move(runner); }
-    /// Runs dialog through the file dialog runner.
-    wxString RunFileDialog(wxFileDialog& dialog) const { return runFileDialog(dialog); }
 
     /// Frames after which Record Animation stops and saves by itself.
     static constexpr int kMaxAnimationFrames = 2000;
@@ -125,16 +112,17 @@ public:
     /// unless replaced (tests keep their process).
     void SetEndOfProgram(std::function<void()> end) { endOfProgram = std::move(end); }
 
-    /// Shows the clock's state, the time step and the view's scale.
-    void ShowClockState();
     /// Shows text in status bar field number; the fields after the first
     /// take the widths their texts need.
     void SetStatusText(const wxString& text, int number = 0) override;
-    /// Says in field 0 how many steps the trails keep, when the history's
-    /// budget holds fewer than the usual number for this universe.
-    void ShowTrailLimit();
-    /// Gives menu item id label and enables it or not, where that changes it.
-    void ShowMenuItem(int id, const wxString& label, bool enabled);
+
+    /// What the groups of commands ask of the window (see CommandHost).
+    wxWindow& Window() override { return *this; }
+    wxMenuItem* MenuItem(int id) override;
+    void ShowStatus(const wxString& text) override { SetStatusText(text, 0); }
+    void ShowClockState() override;
+    /// Runs dialog through the file dialog runner.
+    wxString RunFileDialog(wxFileDialog& dialog) override { return runFileDialog(dialog); }
 
 private:
     void OnQuit(wxCommandEvent& event);
@@ -151,6 +139,9 @@ private:
     void OnSessionChanged(const SessionChanged& change);
     // Ends the program as Exit does: an animation being recorded is saved.
     void Quit();
+    // Says in field 0 how many steps the trails keep, when the history's
+    // budget holds fewer than the usual number for this universe.
+    void ShowTrailLimit();
 
     std::unique_ptr<PairWorker> worker;     // the second core for steps and paint; null on one
     std::unique_ptr<Session> session;       // outlives the children, which listen to it

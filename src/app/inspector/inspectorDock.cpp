@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "Pelastrum.h"
+#include "commandIds.h"
 #include "configFile.h"
 #include "inspectorPanel.h"
 #include "view2DWindow.h"
@@ -21,7 +21,7 @@ constexpr int kSashWidth = 6;
 
 InspectorDock::InspectorDock(const CommandContext& context) : ctx(context)
 {
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     frame.Bind(wxEVT_MENU, &InspectorDock::OnInspector, this, ID_INSPECTOR);
     frame.Bind(wxEVT_MENU, &InspectorDock::OnLabels, this, ID_LABELS);
     frame.Bind(wxEVT_MENU, &InspectorDock::OnPickCentre, this, view2DWindow::ID_PICK_CENTRE);
@@ -35,7 +35,7 @@ void InspectorDock::Open(bool remember)
 {
     if (panel != nullptr)
         return;
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     const wxSize client = frame.GetClientSize();
     minBefore = frame.GetMinSize();
     sash = new wxWindow(&frame, wxID_ANY, wxDefaultPosition, wxSize(kSashWidth, client.y));
@@ -60,7 +60,7 @@ void InspectorDock::Close(bool remember)
 {
     if (panel == nullptr)
         return;
-    MyFrame& frame = ctx.frame;
+    wxWindow& frame = ctx.host.Window();
     const wxSize client = frame.GetClientSize();
     panel->StopListening();
     frame.GetSizer()->Detach(panel);
@@ -82,7 +82,7 @@ void InspectorDock::Close(bool remember)
 
 void InspectorDock::SetWidth(int px)
 {
-    const int room = ctx.frame.GetClientSize().x - kMinWidth;
+    const int room = ctx.host.Window().GetClientSize().x - kMinWidth;
     width = std::max(kMinWidth, std::min(px, std::max(kMinWidth, room)));
     if (panel != nullptr)
         Relayout();
@@ -93,7 +93,7 @@ void InspectorDock::Relayout()
     ctx.view.SetPanelWidth(width);
     sash->SetMinSize(wxSize(kSashWidth, -1));
     panel->SetMinSize(wxSize(width - kSashWidth, -1));
-    ctx.frame.Layout();
+    ctx.host.Window().Layout();
     ctx.view.Repaint();
 }
 

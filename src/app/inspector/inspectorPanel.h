@@ -59,9 +59,8 @@ public:
     /// The table control and its rows (for tests and the benchmarks).
     wxDataViewCtrl* GetTableControl() const { return table; }
     const InspectorTable& GetRows() const { return rows; }
-    /// The mass and radius sliders.
+    /// The mass slider.
     wxSlider* GetMassSlider() const { return massSlider; }
-    wxSlider* GetRadiusSlider() const { return radiusSlider; }
     /// Refreshes the values on screen now, as the clock's refresh does.
     void RefreshValues();
     /// Stops following the session: the panel is closing.

@@ -29,8 +29,6 @@ public:
     void RemoveAt(std::size_t index, std::size_t n = 1);
     /// Removes every element.
     void Clear();
-    /// Same as Clear.
-    void Empty() { Clear(); }
     /// Number of elements.
     std::size_t GetCount() const { return items.size(); }
     /// The stored element itself; index must be below GetCount().

@@ -16,7 +16,6 @@ void Collected::Warn(std::size_t line, std::string why)
 
 void Collected::TooLong(std::size_t line)
 {
-    met = true;
     Warn(line, "it is longer than " + std::to_string(kMaxLineBytes) + " bytes");
 }
 
@@ -28,7 +27,6 @@ void Collected::StrayName(std::size_t line)
 int Collected::Take(std::string_view text, std::size_t line, int previousBlockBody,
                     int previousExactBody)
 {
-    met = true;
     if (StartsWith(text, kSessionPrefix))
         TakeSettings(text, line);
     else if (StartsWith(text, kExactPrefix))

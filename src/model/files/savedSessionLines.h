@@ -105,8 +105,6 @@ public:
     const std::optional<Ias15Body>& Ias15(std::size_t i) const;
     /// The lines ignored so far, in file order.
     const std::vector<LineWarning>& Warnings() const { return warnings; }
-    /// True when no session line was met at all: a plain file.
-    bool Empty() const { return !met; }
 
 private:
     void Warn(std::size_t line, std::string why);
@@ -114,7 +112,6 @@ private:
     int TakeExact(std::string_view text, std::size_t line, int previousBlockBody);
     void TakeIas15(std::string_view text, std::size_t line, int previousExactBody);
 
-    bool met = false;
     std::optional<Settings> settings;
     std::size_t settingsLine = 0;
     std::size_t ignoredExactLine = 0; // the last Exact line given to no body

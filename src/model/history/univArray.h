@@ -38,8 +38,6 @@ public:
     void RemoveAt(std::size_t uiIndex, std::size_t nRemove = 1);
     /// Removes every snapshot and frees all storage.
     void Clear();
-    /// Same as Clear.
-    void Empty() { Clear(); }
 
     /// Number of snapshots held.
     std::size_t GetCount() const { return count; }

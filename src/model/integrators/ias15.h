@@ -78,10 +78,6 @@ public:
     Ias15Tick Advance(PhaseState& state, double deltat, double startTime,
                       PairWorker* worker = nullptr, MathPath path = BestMathPath());
 
-    /// The length of the substep the next call tries first, s (a magnitude);
-    /// 0 before the first call after Reset.
-    double NextSubstep() const { return planned; }
-
     /// What the next call continues from besides the bodies (a copy).
     Ias15Memory Memory() const;
     /// Continues from memory, as a Memory() of the same bodies gave it, for
