@@ -13,11 +13,18 @@
 
 namespace testsupport
 {
+/// The period tests that wait on the clock's ticks run it at, ms: ten ticks
+/// for each of the program's.
+inline constexpr int kFastClockPeriodMs = 15;
+
 /// While it lives, a clock started ticks every periodMs.
 class TunedClockPeriod
 {
 public:
-    explicit TunedClockPeriod(int periodMs) { pelastrum::SetClockPeriodMsForTests(periodMs); }
+    explicit TunedClockPeriod(int periodMs = kFastClockPeriodMs)
+    {
+        pelastrum::SetClockPeriodMsForTests(periodMs);
+    }
     ~TunedClockPeriod() { pelastrum::SetClockPeriodMsForTests(0); }
     TunedClockPeriod(const TunedClockPeriod&) = delete;
     TunedClockPeriod& operator=(const TunedClockPeriod&) = delete;
