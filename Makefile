@@ -45,10 +45,13 @@ run: build-run
 test: build
 	@bash tools/run-tests.sh $(BUILD)
 
+# The test programs, one per library (tests/ mirrors src/).
+TEST_PROGRAMS = model_tests session_tests view_tests app_core_tests batch_tests gui_tests
+
 # The sanitized suite: only what its tests run is built (the test programs,
 # the program, the batch tool and the examples' generator; not the pictures'
 # tools, which no test starts).
-ASAN_TARGETS = model_tests view_tests batch_tests gui_tests pelastrum pelastrum-batch pelastrum-examples
+ASAN_TARGETS = $(TEST_PROGRAMS) pelastrum pelastrum-batch pelastrum-examples
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_SANITIZE=ON -DPELASTRUM_BUILD_BENCH=OFF -DPELASTRUM_UNITY=ON >/dev/null
@@ -59,23 +62,25 @@ test-asan: deps
 # run once each (tools/run-tsan-tests.sh); only the targets they need are built.
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DPELASTRUM_TSAN=ON -DPELASTRUM_BUILD_BENCH=OFF -DPELASTRUM_UNITY=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target model_tests view_tests batch_tests gui_tests
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TEST_PROGRAMS)
 	@bash tools/run-tsan-tests.sh $(TSAN_BUILD)
 
-# The same bits from any build: the model's tests and the batch tool built
-# for Release (-O3) with GCC and with Clang (only those targets, the
-# libraries eight sources to a unit); the tests run in both, and the batch
-# tool's fingerprints of every integrator on every path compared with those
-# of the -O2 build (tools/same-bits.sh).
+# The same bits from any build: the model's and the session's tests and the
+# batch tool built for Release (-O3) with GCC and with Clang (only those
+# targets, the libraries eight sources to a unit); the tests run in both, and
+# the batch tool's fingerprints of every integrator on every path compared
+# with those of the -O2 build (tools/same-bits.sh).
+SAME_BITS_TARGETS = model_tests session_tests pelastrum-batch
 SAME_BITS_FLAGS = $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DPELASTRUM_BUILD_BENCH=OFF -DPELASTRUM_UNITY=ON
 
 test-same-bits: build
 	@cmake -S . -B $(RELEASE_BUILD) $(SAME_BITS_FLAGS) >/dev/null
-	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target model_tests pelastrum-batch
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target $(SAME_BITS_TARGETS)
 	@CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(SAME_BITS_FLAGS) >/dev/null
-	@cmake --build $(CLANG_BUILD) -j $(JOBS) --target model_tests pelastrum-batch
-	@$(RELEASE_BUILD)/tests/model_tests --gtest_brief=1
-	@$(CLANG_BUILD)/tests/model_tests --gtest_brief=1
+	@cmake --build $(CLANG_BUILD) -j $(JOBS) --target $(SAME_BITS_TARGETS)
+	@for build in $(RELEASE_BUILD) $(CLANG_BUILD); do \
+	  $$build/tests/model_tests --gtest_brief=1 && $$build/tests/session_tests --gtest_brief=1 || exit 1; \
+	done
 	@bash tools/same-bits.sh $(BUILD)/src/batch/pelastrum-batch \
 	  $(RELEASE_BUILD)/src/batch/pelastrum-batch $(CLANG_BUILD)/src/batch/pelastrum-batch
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the test programs of a build made with -DPELASTRUM_TSAN=ON (make
-# test-tsan) under ThreadSanitizer: the model's, the view's and the batch
-# tool's tests and the GUI tests, in two lanes side by side. Each program runs
-# once (the GUI tests as two shards, one per lane), all of its tests in one
-# process, so that the sanitizer's start-up and the toolkit's are paid once.
+# test-tsan) under ThreadSanitizer: the model's, the session's, the view's,
+# the application's window-free and the batch tool's tests and the GUI tests,
+# in two lanes side by side. Each program runs once (the GUI tests as four
+# shards), all of its tests in one process, so that the sanitizer's start-up
+# and the toolkit's are paid once.
 # Any report fails the program that made it (exit 66), the children it
 # starts (pelastrum, pelastrum-batch) included. The only
 # reports let through are those in tsan.supp beside this script, each with
@@ -25,9 +26,9 @@ fi
 
 # Two lanes side by side, each on an X server of its own (tools/displays.sh),
 # each running its share of the programs one after the other; the GUI tests
-# are split in four shards so that the lanes end close together (the model
-# tests take about as long as three shards of GUI tests). A lane's output is
-# kept and shown when it is done, so the two never mix.
+# are split in four shards so that the lanes end close together (the model's
+# and the session's tests take about as long as three shards of GUI tests). A
+# lane's output is kept and shown when it is done, so the two never mix.
 # The GUI tests run but the monkey test: its 5,000 random actions take three
 # minutes under ThreadSanitizer and start no thread of their own; the threads
 # they would reach (the gravity step's helper, the launch preview's worker,
@@ -61,9 +62,9 @@ lane() {
 
 failures=$(mktemp)
 logs=("$(mktemp)" "$(mktemp)")
-lane 0 model_tests gui:3 >"${logs[0]}" 2>&1 &
+lane 0 model_tests session_tests gui:3 >"${logs[0]}" 2>&1 &
 first=$!
-lane 1 gui:0 gui:1 gui:2 batch_tests view_tests >"${logs[1]}" 2>&1 &
+lane 1 gui:0 gui:1 gui:2 batch_tests view_tests app_core_tests >"${logs[1]}" 2>&1 &
 second=$!
 wait "$first" "$second" || true
 cat "${logs[@]}"

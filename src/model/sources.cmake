@@ -19,6 +19,7 @@ set(PELASTRUM_MODEL_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}/undo)
 
 set(PELASTRUM_MODEL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/testTuning.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bodies/startingUniverse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bodies/systeme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bodies/systemeTab.cpp

@@ -24,6 +24,7 @@
 #include "overlayCommands.h"
 #include "startingUniverse.h"
 #include "statusWidths.h"
+#include "testTuning.h"
 #include "timeCommands.h"
 #include "view2DWindow.h"
 #include "viewCommands.h"
@@ -231,7 +232,7 @@ void MyFrame::OnSessionChanged(const SessionChanged& change)
         if (!session->GetClock().IsRunning())
             timer.Stop();
         else if (!timer.IsRunning())
-            timer.Start(pelastrum::kClockPeriodMs, wxTIMER_CONTINUOUS);
+            timer.Start(pelastrum::ClockPeriodMs(), wxTIMER_CONTINUOUS);
     }
     const bool adaptive = session->GetSimulation().GetIntegratorKind() == IntegratorKind::Ias15;
     if (change.Any(SessionChanged::kClock | SessionChanged::kTimeStep |
@@ -269,7 +270,7 @@ void MyFrame::ShowTrailLimit()
     // whenever the number of steps it keeps changes.
     const History& history = session->GetHistory();
     const std::size_t steps = history.CapacityFor(session->GetUniverse());
-    if (steps != trailSteps && steps < pelastrum::kHistoryCap)
+    if (steps != trailSteps && steps < pelastrum::HistoryCap())
         SetStatusText(TrailLimitText(steps, history.GetByteBudget()), 0);
     trailSteps = steps;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "testTuning.h"
+
 std::size_t History::SnapshotBytes(const univers& universe)
 {
     return universe.GetBodies().GetCount() * sizeof(systeme);
@@ -16,8 +18,8 @@ std::size_t History::CapacityFor(const univers& universe) const
 {
     const std::size_t each = SnapshotBytes(universe);
     if (each == 0)
-        return pelastrum::kHistoryCap;
-    return std::clamp<std::size_t>(byteBudget / each, 1, pelastrum::kHistoryCap);
+        return pelastrum::HistoryCap();
+    return std::clamp<std::size_t>(byteBudget / each, 1, pelastrum::HistoryCap());
 }
 
 void History::DropOldest()
@@ -31,7 +33,7 @@ void History::DropOldest()
 void History::MakeRoom(std::size_t newBytes)
 {
     while (!snapshots.IsEmpty() &&
-           (snapshots.GetCount() >= pelastrum::kHistoryCap || bytes + newBytes > byteBudget))
+           (snapshots.GetCount() >= pelastrum::HistoryCap() || bytes + newBytes > byteBudget))
     {
         DropOldest();
     }

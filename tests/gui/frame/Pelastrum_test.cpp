@@ -18,6 +18,7 @@
 #include "rangeGuard.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
+#include "support/tuningSupport.h"
 
 using testsupport::FirstDifference;
 
@@ -131,6 +132,7 @@ TEST_F(ShellTest, RunTicksPauseStopsAndRunTwiceKeepsRunning)
 
 TEST_F(ShellTest, StepDoesOneTickAndPausesARunningClock)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     univers expected;
     AddStartingBodies(expected);
     Command(ID_TIME_STEP);
@@ -148,7 +150,7 @@ TEST_F(ShellTest, StepDoesOneTickAndPausesARunningClock)
     EXPECT_FALSE(frame->GetTimer().IsRunning());
     EXPECT_EQ(Universe().GetAbsoluteTime(), t + 150.0f);
     EXPECT_EQ(View().GetHistory().GetCount(), n + 1);
-    guitest::PumpFor(350);
+    guitest::PumpFor(testsupport::TunedClockPeriod::Scaled(350));
     EXPECT_EQ(Universe().GetAbsoluteTime(), t + 150.0f);
 }
 
@@ -211,6 +213,7 @@ TEST_F(ShellTest, ChangeOriginCyclesThroughTheBodies)
 
 TEST_F(ShellTest, NewWhileRunningEmptiesAndStops)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     Command(ID_CHANGE_ORIGIN);
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
@@ -380,6 +383,7 @@ TEST(ClockStatus, StepAndScaleInTheLargestUnitThatReadsWell)
 // and the clock paused, with the reason: from Step, and from a running clock.
 TEST_F(ShellTest, AStepOutOfRangeIsUndoneAndPausesTheClock)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     auto message = [](float step) {
         return ExpectMessage(
             wxString::Format("The time step of %e s is too large: objects would leave the range "
@@ -419,7 +423,7 @@ TEST_F(ShellTest, AStepOutOfRangeIsUndoneAndPausesTheClock)
     EXPECT_TRUE(IsFinite(Universe()));
     EXPECT_EQ(Universe().GetAbsoluteTime(), 26 * 150.0f);
     EXPECT_EQ(View().GetHistory().GetCount(), 26u) << "put in place as Open does: 26 steps since";
-    guitest::PumpFor(350);
+    guitest::PumpFor(testsupport::TunedClockPeriod::Scaled(350));
     EXPECT_EQ(Universe().GetAbsoluteTime(), 26 * 150.0f) << "the clock stays paused";
 }
 
@@ -445,9 +449,10 @@ TEST(SaveName, PlmIsAddedUnlessTheFileNameHasIt)
 // records a snapshot and repaints a full frame.
 TEST_F(ShellTest, ClockKeepsTickingWithAThousandBodies)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     SetUniverse(testsupport::RandomCloud(1000, 11, 2e8f));
     Command(ID_TIME_START);
-    guitest::PumpFor(3000);
+    guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 10; }, 3000);
     Command(ID_TIME_STOP);
     EXPECT_GE(View().GetHistory().GetCount(), 10u);
     for (int i = 0; i < Universe().GetSystemNumber(); ++i)
@@ -578,9 +583,8 @@ TEST_F(ShellTest, TheWindowAnswersWhileAStepRunsAndTheClockSaysItIsBehind)
 {
     if (OneThreadFromEnvironment())
         GTEST_SKIP() << "PELASTRUM_THREADS=1: the steps run on the GUI thread";
-    // Large enough that one step takes well over the clock's period on a fast
-    // machine too (some 0.3 s with AVX-512 on two cores).
-    SetUniverse(testsupport::RandomCloud(12000, 31, 2e9f));
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
+    SetUniverse(testsupport::RandomCloud(7000, 31, 2e9f));
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return Session().GetClock().IsStepping(); }));
     const float zoom = View().GetZoom();

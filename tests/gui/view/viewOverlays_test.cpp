@@ -13,7 +13,7 @@
 #include <string>
 
 #include "configFile.h"
-#include "framePaintSupport.h"
+#include "gui/framePaintSupport.h"
 #include "overlayCommands.h"
 #include "planeMapping.h"
 #include "scaleBar.h"

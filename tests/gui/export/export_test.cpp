@@ -33,6 +33,7 @@
 #include "gifRecorder.h"
 #include "menuTable.h"
 #include "support/fileSupport.h"
+#include "support/tuningSupport.h"
 
 namespace
 {
@@ -408,6 +409,7 @@ TEST_F(ExportTest, FiveStepsRecordFiveFramesStreamedUntilStop)
 
 TEST_F(ExportTest, RecordingFollowsTheRunningClockAndStopsAtTheFrameLimit)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     frame->SetAnimationFrameLimit(3);
     Command(ID_TIME_START);
     Choose(ID_RECORD_ANIMATION, Path("run.gif"));

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "framePaintSupport.h"
+#include "gui/framePaintSupport.h"
 #include "inspectorDock.h"
 #include "inspectorPanel.h"
 

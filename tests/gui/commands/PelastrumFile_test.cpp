@@ -14,6 +14,7 @@
 #include "constants.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
+#include "support/tuningSupport.h"
 #include "universeFile.h"
 
 using testsupport::FirstDifference;
@@ -83,6 +84,8 @@ protected:
             return path.empty() ? wxID_CANCEL : wxID_OK;
         });
     }
+
+    testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
 };
 
 TEST_F(FileCommandTest, CancelledOpenStillPausesAndClearsTheTrails)

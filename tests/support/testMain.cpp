@@ -1,6 +1,6 @@
-// Entry point of the model tests. The toolkit's base library is initialised
-// (wxLocale needs it), and a toolkit assertion fails the running test instead
-// of being printed and passed over.
+// Entry point of the test programs without a window. The toolkit's base
+// library is initialised (wxLocale needs it), and a toolkit assertion fails
+// the running test instead of being printed and passed over.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     wxInitializer toolkit(argc, argv);
     if (!toolkit.IsOk())
     {
-        std::fprintf(stderr, "model_tests: the toolkit's base library did not initialise\n");
+        std::fprintf(stderr, "%s: the toolkit's base library did not initialise\n", argv[0]);
         return 1;
     }
     wxSetAssertHandler(FailOnToolkitAssert);

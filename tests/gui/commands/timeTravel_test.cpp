@@ -14,6 +14,7 @@
 #include "gui/shellFixture.h"
 #include "gui/widgetDriving.h"
 #include "support/modelSupport.h"
+#include "support/tuningSupport.h"
 #include "undoStack.h"
 #include "universeFingerprint.h"
 
@@ -67,6 +68,8 @@ protected:
         guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= before + ticks; });
         Command(ID_TIME_STOP);
     }
+
+    testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
 };
 } // namespace
 

@@ -30,6 +30,7 @@
 #include "previewPath.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
+#include "support/tuningSupport.h"
 
 using guitest::ButtonLabelled;
 using guitest::Click;
@@ -182,6 +183,7 @@ TEST_F(ViewMouseTest, OnlyAPressAndReleaseCloseTogetherIsAClick)
 
 TEST_F(ViewMouseTest, ClickWhileRunningCentresAndTimeGoesOn)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 2; }));
     const wxPoint at = PixelOfBody(5);
@@ -508,6 +510,7 @@ TEST_F(ViewMouseTest, PropertiesCancelledChangeNothing)
 // dialog, and OK edits the body as it is then.
 TEST_F(ViewMouseTest, PropertiesWhileRunningKeepTheClockGoing)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     Command(ID_TIME_START);
     ASSERT_TRUE(guitest::PumpUntil([&] { return View().GetHistory().GetCount() >= 1; }));
     const float openedAt = Universe().GetAbsoluteTime();

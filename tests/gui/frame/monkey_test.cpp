@@ -6,9 +6,14 @@
 // waiting with the clock running). Every dialog is answered through the
 // modal-dialog hook. After each action the window must still be consistent:
 // no toolkit assertion, the view's origin names a body (or is 0 when there is
-// none), the trace history holds at most 1001 snapshots, every body is finite,
-// and the clock, step, zoom, body count and origin are what the actions made
-// them.
+// none), the trace history holds at most its cap of snapshots, every body is
+// finite, and the clock, step, zoom, body count and origin are what the
+// actions made them.
+//
+// The clock ticks ten times as often as the program's (every 15 ms) and the
+// history keeps 201 states rather than 1001: each wait is a tenth as long and
+// lets the clock tick as often as before, and holding S fills the history
+// with a fifth of the steps (still more than Back 100 takes).
 //
 // The sequence comes from a seed printed with any failure, together with the
 // last actions. Replay with PELASTRUM_MONKEY_SEED=<seed>; PELASTRUM_MONKEY_ACTIONS
@@ -46,6 +51,8 @@
 #include "startingUniverse.h"
 #include "support/fileSupport.h"
 #include "support/modelSupport.h"
+#include "support/tuningSupport.h"
+#include "testTuning.h"
 #include "universeFile.h"
 
 using guitest::ButtonLabelled;
@@ -54,6 +61,7 @@ using guitest::Click;
 using guitest::Find;
 
 using testsupport::Bodies;
+using testsupport::TunedClockPeriod;
 
 namespace
 {
@@ -309,7 +317,7 @@ protected:
         const std::vector<Attempt> attempts = RandomAttempts();
         const bool added = attempts.back().valid;
         const bool cancelButton = Chance(0.5);
-        const int pumpMs = Chance(0.1) ? Uniform(10, 150) : 0;
+        const int pumpMs = Chance(0.1) ? TunedClockPeriod::Scaled(Uniform(10, 150)) : 0;
         what += " add(" + std::to_string(attempts.size()) + " attempts, " +
                 (added ? "adds" : "adds nothing") + ")";
         for (const Attempt& a : attempts)
@@ -334,7 +342,7 @@ protected:
     {
         const int boxes = std::min(expect.count, 11);
         const int choice = Uniform(-2, boxes - 1); // -2 close box, -1 Cancel
-        const int pumpMs = Chance(0.1) ? Uniform(10, 150) : 0;
+        const int pumpMs = Chance(0.1) ? TunedClockPeriod::Scaled(Uniform(10, 150)) : 0;
         what += " remove(" +
                 (choice >= 0 ? "box " + std::to_string(choice)
                              : std::string(choice == -1 ? "Cancel" : "close box")) +
@@ -373,7 +381,7 @@ protected:
     // List: the clock stands still while the list is open.
     void PlanList(Expectations& plan, std::function<void(bool)>& after, std::string& what)
     {
-        const int pumpMs = Chance(0.1) ? Uniform(10, 150) : 0;
+        const int pumpMs = Chance(0.1) ? TunedClockPeriod::Scaled(Uniform(10, 150)) : 0;
         what += " list";
         plan.push_back(std::make_unique<Drive<listObjectDialog>>([=](listObjectDialog*) {
             EXPECT_FALSE(frame->GetTimer().IsRunning()) << "the clock runs behind the list";
@@ -831,7 +839,7 @@ protected:
         }
         else if (roll < 940)
         {
-            const int ms = Uniform(10, 60);
+            const int ms = TunedClockPeriod::Scaled(Uniform(10, 60));
             what = "wait " + std::to_string(ms) + " ms";
             guitest::PumpFor(ms);
         }
@@ -887,6 +895,13 @@ protected:
                text.utf8_string() + "]";
     }
 
+    // steps (drawn for the program's cap of 1001) for the cap in force.
+    static int PastTheCap(int steps)
+    {
+        return static_cast<int>(static_cast<std::size_t>(steps) * pelastrum::HistoryCap() /
+                                pelastrum::kHistoryCap);
+    }
+
     // Holding S down: the key repeats, one Step per repeat.
     std::string HoldStep(int steps)
     {
@@ -912,7 +927,7 @@ protected:
         {
             EXPECT_TRUE(origin >= 0 && origin < count) << "origin " << origin << " of " << count;
         }
-        EXPECT_LE(View().GetHistory().GetCount(), 1001u);
+        EXPECT_LE(View().GetHistory().GetCount(), pelastrum::HistoryCap());
         for (int i = 0; i < count; ++i)
         {
             const systeme b = u.GetSystem(i);
@@ -951,14 +966,16 @@ protected:
         int capped = 0;                // actions after which the history was full
         for (int n = 0; n < actions; ++n)
         {
-            // Once a run, S is held long enough to fill the trace history to its cap.
-            trail.push_back(std::to_string(n) + ": " +
-                            (n == longHold ? HoldStep(Uniform(1100, 1300)) : RandomAction()));
+            // Once a run, S is held long enough to fill the trace history to
+            // its cap: 1.1 to 1.3 times as many steps as it keeps.
+            trail.push_back(
+                std::to_string(n) + ": " +
+                (n == longHold ? HoldStep(PastTheCap(Uniform(1100, 1300))) : RandomAction()));
             if (trail.size() > 25)
                 trail.pop_front();
             Verify();
             ticked += frame->GetSession().GetClock().IsRunning() ? 1 : 0;
-            capped += View().GetHistory().GetCount() == 1001u ? 1 : 0;
+            capped += View().GetHistory().GetCount() == pelastrum::HistoryCap() ? 1 : 0;
             if (HasFailure())
             {
                 std::string last;
@@ -972,9 +989,12 @@ protected:
                     "history full after %d\n",
                     seed, actions, ticked, capped);
         EXPECT_GT(ticked, 0) << "the clock never ran";
-        EXPECT_GT(capped, 0) << "the history never reached its cap of 1001 snapshots";
+        EXPECT_GT(capped, 0) << "the history never reached its cap of " << pelastrum::HistoryCap()
+                             << " snapshots";
     }
 
+    TunedClockPeriod clockPeriod;                 // ticks every 15 ms
+    testsupport::TunedHistoryCap historyCap{201}; // snapshots
     std::mt19937 rng;
     bool withInspector = false;               // the inspector's actions are drawn too
     std::unique_ptr<wxUIActionSimulator> sim; // types the keys

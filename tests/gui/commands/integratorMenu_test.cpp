@@ -10,6 +10,7 @@
 #include "integrator.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
+#include "support/tuningSupport.h"
 #include "universeEnergy.h"
 #include "universeFingerprint.h"
 
@@ -47,6 +48,8 @@ protected:
                                 systeme(1000, 0, -6, 0, 1e10f, 150)}));
         SetOriginBody(2);
     }
+
+    testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
 };
 
 univers StartingUniverse()

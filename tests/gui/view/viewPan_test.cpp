@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "framePaintSupport.h"
+#include "gui/framePaintSupport.h"
 #include "planeMapping.h"
 
 namespace

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "framePaintSupport.h"
+#include "gui/framePaintSupport.h"
 
 namespace
 {

@@ -23,6 +23,7 @@
 #include "gui/framePaintSupport.h"
 #include "gui/shellFixture.h"
 #include "gui/widgetDriving.h"
+#include "support/tuningSupport.h"
 
 namespace
 {
@@ -86,6 +87,8 @@ protected:
         const systeme a = u.GetSystem(body), o = u.GetSystem(origin);
         return std::hypot(double(a.GetX()) - double(o.GetX()), double(a.GetY()) - double(o.GetY()));
     }
+
+    testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
 };
 } // namespace
 
@@ -281,6 +284,7 @@ TEST_F(GraphsTest, TheClocksKeysReachTheMainWindow)
 // The window goes with the main window, whatever it is doing.
 TEST(GraphsWindowLife, GoesWithTheMainWindow)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     MyFrame* frame = new MyFrame("Pelastrum", wxPoint(50, 50), wxSize(610, 460));
     frame->Show(true);
     guitest::PumpFor(50);
@@ -291,10 +295,11 @@ TEST(GraphsWindowLife, GoesWithTheMainWindow)
     ASSERT_TRUE(graphs);
     wxCommandEvent run(wxEVT_MENU, ID_TIME_START);
     frame->ProcessWindowEvent(run);
-    guitest::PumpFor(400);
+    guitest::PumpFor(testsupport::TunedClockPeriod::Scaled(400));
     frame->Destroy();
     ASSERT_TRUE(guitest::PumpUntil([&] { return !main && !graphs; }, 2000));
-    guitest::PumpFor(200); // nothing of the window may still be painted or ticked
+    // Nothing of the window may still be painted or ticked.
+    guitest::PumpFor(testsupport::TunedClockPeriod::Scaled(200));
 }
 
 // The window paints its three plots from the points it holds: every curve's

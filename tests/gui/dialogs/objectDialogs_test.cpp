@@ -17,6 +17,7 @@
 #include "removeObjectDialog.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
+#include "support/tuningSupport.h"
 
 using testsupport::FirstDifference;
 
@@ -154,6 +155,7 @@ TEST_F(ObjectDialogTest, AddCancelledChangesNothing)
 
 TEST_F(ObjectDialogTest, AddWhileRunningKeepsTickingAndRestartsTheTrails)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     Command(ID_TIME_START);
     wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
                       const float t = Universe().GetAbsoluteTime();
@@ -324,6 +326,7 @@ TEST_F(ObjectDialogTest, RemoveCancelledChangesNothing)
 
 TEST_F(ObjectDialogTest, RemoveWhileRunningRestartsTrailsAroundBodyZero)
 {
+    const testsupport::TunedClockPeriod fastClock; // ten ticks for each of the program's
     Command(ID_CHANGE_ORIGIN);
     Command(ID_CHANGE_ORIGIN);
     Command(ID_CHANGE_ORIGIN);
@@ -337,7 +340,7 @@ TEST_F(ObjectDialogTest, RemoveWhileRunningRestartsTrailsAroundBodyZero)
                 guitest::PumpUntil([&] { return Universe().GetAbsoluteTime() >= t + 300.0f; }));
             Check(Find<wxCheckBox>(dlg).at(5)); // the origin body itself
             // A tick and a paint with the origin past the end must be harmless.
-            guitest::PumpFor(200);
+            guitest::PumpFor(testsupport::TunedClockPeriod::Scaled(200));
             return wxID_CANCEL;
         }));
     EXPECT_TRUE(frame->GetSession().GetClock().IsRunning());
