@@ -149,8 +149,11 @@ Restored Restore(Session& session, const wxString& folder)
     }
 
     UndoStack stack;
-    if (!wxFileName::FileExists(UndoPath(folder)))
-        return restored; // kept without any change to undo
+    // Anything in the history's place that is not a regular file (a pipe,
+    // a device, a folder) is read and refused with its reason; only no entry
+    // at all means a session kept without any change to undo.
+    if (!wxFileName::Exists(UndoPath(folder), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        return restored;
     if (!undofile::Load(UndoPath(folder), &stack, &restored.undoError))
         return restored;
     // A crash between the two writes can leave an older history beside a

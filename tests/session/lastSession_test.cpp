@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -370,6 +371,26 @@ TEST(LastSession, ADamagedKeptSessionSaysWhatWasLeftOut)
         EXPECT_TRUE(restored.undoError.Contains("did not come back whole"))
             << c.what << ": " << restored.undoError;
     }
+}
+
+// Something in the undo history's place that is not a file (a pipe, a
+// device) is refused with a reason, never taken for a session kept without
+// changes.
+TEST(LastSession, AnUndoHistoryThatIsNotAFileIsRefusedWithAReason)
+{
+    const testsupport::TempFolder state;
+    const wxString folder = wxString::FromUTF8(state / "pelastrum");
+    Session kept(testsupport::StartingUniverse());
+    Work(kept, 3);
+    ASSERT_TRUE(lastsession::Keep(kept, 1e-6f, folder).ok);
+    const std::string undoPath(lastsession::UndoPath(folder).fn_str());
+    ASSERT_EQ(std::remove(undoPath.c_str()), 0);
+    ASSERT_EQ(::mkfifo(undoPath.c_str(), 0600), 0);
+    Session restoredInto(testsupport::StartingUniverse());
+    const lastsession::Restored restored = lastsession::Restore(restoredInto, folder);
+    ASSERT_TRUE(restored.ok) << restored.error;
+    EXPECT_EQ(restored.undoEntries, 0u);
+    EXPECT_FALSE(restored.undoError.empty()) << "a pipe is not an empty history";
 }
 
 TEST(LastSession, AnUndoHistoryOfAnotherUniverseIsLeftOut)
