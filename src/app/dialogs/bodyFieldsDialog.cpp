@@ -124,6 +124,10 @@ void bodyFieldsDialog::OnButton(wxCommandEvent& event)
     bool ok = true;
     for (int k = 0; k < kFieldCount; ++k)
         ok = ReadFinite(fields[k], value[k]) && ok;
+    // A mass too small for single precision would become 0, a massless body
+    // that moves as a test particle: refused rather than changed in kind.
+    if (ok && value[kMass] != 0.0 && static_cast<float>(value[kMass]) == 0.0f)
+        ok = false;
     if (!ok)
     {
         wxMessageBox(_("Bad parameters"), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);

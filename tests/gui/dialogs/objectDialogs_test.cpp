@@ -110,6 +110,17 @@ TEST_F(ObjectDialogTest, AddRefusesBadFieldsThenAddsTheCorrectedBody)
             ExpectMessage("Bad parameters", wxID_OK, ExpectMessage::Match::Whole, "Message"));
         EXPECT_EQ(FirstDifference(Universe(), before), "") << b.utf8_string();
     }
+    // A mass too small for single precision would turn the body massless.
+    for (const wxString& tiny : {wxString("1e-50"), wxString("-1e-50")})
+    {
+        wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                          Fill(dlg, {tiny, "6.4e6", "0", "0", "0", "0"});
+                          Click(ButtonLabelled(dlg, "Create &Object"));
+                          return wxID_CANCEL;
+                      }),
+                      ExpectMessage("Bad parameters"));
+        EXPECT_EQ(FirstDifference(Universe(), before), "") << tiny.utf8_string();
+    }
 
     wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
                       wxButton* create = ButtonLabelled(dlg, "Create &Object");
