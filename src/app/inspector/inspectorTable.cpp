@@ -223,6 +223,14 @@ InspectorEdit EditCell(const univers& u, int index, InspectorColumn column, cons
             _("%s: %s is not finite in single precision (at most 3.4e38)"), header, text);
         return edit;
     }
+    // As Add Object: a mass that single precision holds only as 0 would make
+    // the body massless.
+    if (column == InspectorColumn::Mass && number != 0.0 && static_cast<float>(number) == 0.0f)
+    {
+        edit.refusal = wxString::Format(
+            _("%s: %s is too small for single precision (at least 1.4e-45)"), header, text);
+        return edit;
+    }
     if (column == InspectorColumn::Vx || column == InspectorColumn::Vy)
     {
         double v[6] = {body.GetMass(), body.GetRadius(), body.GetX(),

@@ -180,6 +180,8 @@ TEST(InspectorTable, RefusesWhatAddRefusesAndSaysWhy)
          "Radius (m): 1e39 is not finite in single precision (at most 3.4e38)"},
         {1, InspectorColumn::X, "nan",
          "x (m): nan is not finite in single precision (at most 3.4e38)"},
+        {1, InspectorColumn::Mass, "1e-50",
+         "Mass (kg): 1e-50 is too small for single precision (at least 1.4e-45)"},
         {1, InspectorColumn::Distance, "5", "Distance (m) cannot be edited"},
         {6, InspectorColumn::Mass, "5", "Object 6 is no longer there"},
     };
@@ -189,8 +191,11 @@ TEST(InspectorTable, RefusesWhatAddRefusesAndSaysWhy)
         EXPECT_FALSE(edit.change.has_value()) << c.text;
         EXPECT_EQ(edit.refusal.utf8_string(), c.reason);
     }
-    // Zero and negative masses are taken, as Add takes them.
+    // Zero and negative masses are taken, as Add takes them, and so is a
+    // tiny position, which only rounds.
     EXPECT_TRUE(EditCell(u, 1, InspectorColumn::Mass, "-5").change.has_value());
+    EXPECT_TRUE(EditCell(u, 1, InspectorColumn::Mass, "0").change.has_value());
+    EXPECT_TRUE(EditCell(u, 1, InspectorColumn::X, "1e-50").change.has_value());
 }
 
 // The figures as the panel shows them: "unbound" where there is no ellipse.
