@@ -188,11 +188,11 @@ protected:
             static const std::vector<const char*> odd = {"0",  "-0", "0x10", "1e-50",
                                                          ".5", "3.", "  7"};
             const char* text = Pick(odd);
-            const double v = std::strtod(text, nullptr);
-            // A mass that single precision holds only as 0 is refused: the
-            // body would turn massless.
-            const bool taken = field != 0 || v == 0.0 || static_cast<float>(v) != 0.0f;
-            return {text, taken, v};
+            const double value = std::strtod(text, nullptr);
+            // A mass too small for a float would make the body massless:
+            // refused (other fields just round to 0).
+            const bool valid = field != 0 || value == 0.0 || static_cast<float>(value) != 0.0f;
+            return {text, valid, value};
         }
         switch (field)
         {
