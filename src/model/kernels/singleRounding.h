@@ -13,8 +13,8 @@
 // a conversion to float must round whatever the optimisation level. A
 // conversion intrinsic is a target builtin that the optimiser does not
 // simplify, so every narrowing the step's results depend on goes through
-// ToSingle or the pair of sums below (tests/fpContract_test.cpp holds a
-// chain that the fault changes).
+// ToSingle or the pair of sums below (tests/model/kernels/fpContract_test.cpp
+// holds a chain that the fault changes).
 //
 // Everything here has internal linkage: each file gets its own copy, built
 // with that file's instruction set, and no copy can stand in for another
