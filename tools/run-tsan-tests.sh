@@ -26,9 +26,11 @@ fi
 
 # Two lanes side by side, each on an X server of its own (tools/displays.sh),
 # each running its share of the programs one after the other; the GUI tests
-# are split in four shards so that the lanes end close together (the model's
-# and the session's tests take about as long as three shards of GUI tests). A
-# lane's output is kept and shown when it is done, so the two never mix.
+# are split in four shards so that the lanes end close together: the model's,
+# the session's, the view's and the application's window-free tests in one
+# (about a minute on two cores), the GUI shards and the batch tool's tests in
+# the other (a little more). A lane's output is kept and shown when it is
+# done, so the two never mix.
 # The GUI tests run but the monkey test: its 5,000 random actions take three
 # minutes under ThreadSanitizer and start no thread of their own; the threads
 # they would reach (the gravity step's helper, the launch preview's worker,
@@ -62,9 +64,9 @@ lane() {
 
 failures=$(mktemp)
 logs=("$(mktemp)" "$(mktemp)")
-lane 0 model_tests session_tests gui:3 >"${logs[0]}" 2>&1 &
+lane 0 model_tests session_tests view_tests app_core_tests >"${logs[0]}" 2>&1 &
 first=$!
-lane 1 gui:0 gui:1 gui:2 batch_tests view_tests app_core_tests >"${logs[1]}" 2>&1 &
+lane 1 gui:0 gui:1 gui:2 gui:3 batch_tests >"${logs[1]}" 2>&1 &
 second=$!
 wait "$first" "$second" || true
 cat "${logs[@]}"
