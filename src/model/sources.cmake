@@ -3,7 +3,7 @@
 # the choice of path and the second core they share), measures (energy,
 # fingerprint, centre of mass, orbit figures), step (the Classic step, a
 # tick's step with its guards and merges), integrators, files (the save file
-# and its session lines), history (the recorded states) and undo. One list for the main
+# and its session lines), history (the recorded states) undo, and units (the units of every text and input, and calendar dates). One list for the main
 # build and the fuzzer, which compiles them with its own instrumentation.
 # Headers are included by their names: every folder is on the include path
 # (PELASTRUM_MODEL_INCLUDE_DIRS).
@@ -16,7 +16,8 @@ set(PELASTRUM_MODEL_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}/integrators
   ${CMAKE_CURRENT_LIST_DIR}/files
   ${CMAKE_CURRENT_LIST_DIR}/history
-  ${CMAKE_CURRENT_LIST_DIR}/undo)
+  ${CMAKE_CURRENT_LIST_DIR}/undo
+  ${CMAKE_CURRENT_LIST_DIR}/units)
 
 set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/testTuning.cpp
@@ -57,7 +58,9 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/history/history.cpp
   ${CMAKE_CURRENT_LIST_DIR}/history/univArray.cpp
   ${CMAKE_CURRENT_LIST_DIR}/undo/undoFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/undo/undoStack.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/undo/undoStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/units/calendarDate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/units/quantityUnits.cpp)
 
 # Each instruction set's kernels (one lane type and the instantiation of
 # laneKernels.h) are the only files built for that set, and run only on
