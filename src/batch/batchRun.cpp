@@ -340,8 +340,11 @@ private:
         if (!o.savePath.empty())
         {
             // Without a window, the view's zoom and origin are the file's.
-            const sessionfile::Snapshot snapshot = sessionfile::Capture(
+            sessionfile::Snapshot snapshot = sessionfile::Capture(
                 sim, view.zoom, ViewOrigin(view.originBody, view.centreOfMass));
+            // The file's units and calendar go on with it.
+            snapshot.settings.units = view.units;
+            snapshot.settings.epoch = view.epoch;
             const universefile::Additions additions =
                 o.plain ? universefile::Additions() : sessionfile::AdditionsOf(snapshot);
             const bool written =

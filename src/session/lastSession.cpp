@@ -94,8 +94,7 @@ Kept Keep(const Session& session, float zoom, const wxString& folder)
                                       wxString::FromUTF8(undo.Error()));
         return kept;
     }
-    const sessionfile::Snapshot snapshot =
-        sessionfile::Capture(session.GetSimulation(), zoom, session.GetOrigin());
+    const sessionfile::Snapshot snapshot = session.Capture(zoom);
     const UniverseFileResult saved =
         sessionfile::SaveFile(session.GetUniverse().GetBodies(), snapshot, SessionPath(folder));
     if (!saved.ok)

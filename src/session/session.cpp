@@ -133,9 +133,11 @@ unsigned Session::MakeEdit(const Change& change)
         break;
     case Change::Kind::Clear:
         u.Clear();
+        epoch.reset();
         break;
     case Change::Kind::Load:
         u = change.universe;
+        epoch.reset(); // a session file's own is put back by Continue
         break;
     case Change::Kind::Back:
     {
@@ -193,6 +195,12 @@ unsigned Session::Continue(const sessionfile::Restored& restored)
         origin = ViewOrigin(s->originBody, s->centreOfMass);
         what = SessionChanged::kTimeStep | SessionChanged::kIntegrator | SessionChanged::kOrigin |
                SessionChanged::kZoom;
+        epoch = s->epoch;
+        if (s->units && *s->units != shownUnits)
+        {
+            shownUnits = *s->units;
+            what |= SessionChanged::kUnits;
+        }
     }
     // After Edited, which made the integrator start afresh from the bodies.
     sessionfile::Resume(simulation, restored);
@@ -253,6 +261,23 @@ void Session::SetOrigin(const ViewOrigin& newOrigin)
     clock.Settle();
     origin = newOrigin;
     Announce(SessionChanged::kOrigin);
+}
+
+sessionfile::Snapshot Session::Capture(float zoom) const
+{
+    sessionfile::Snapshot snapshot = sessionfile::Capture(simulation, zoom, origin);
+    if (shownUnits != units::Style::Scientific)
+        snapshot.settings.units = shownUnits;
+    snapshot.settings.epoch = epoch;
+    return snapshot;
+}
+
+void Session::SetUnits(units::Style style)
+{
+    if (style == shownUnits)
+        return;
+    shownUnits = style;
+    Announce(SessionChanged::kUnits);
 }
 
 void Session::ResetViewSettings(float step, float zoom)

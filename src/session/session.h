@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "calendarDate.h"
 #include "history.h"
+#include "quantityUnits.h"
 #include "savedSessionFile.h"
 #include "sessionClock.h"
 #include "sessionHold.h"
@@ -102,6 +104,7 @@ struct SessionChanged
         kRefused = 1u << 11,   ///< a step was refused: it would have left the range of numbers
         kMerged = 1u << 12,    ///< bodies merged after a step (see step)
         kZoom = 1u << 14,      ///< the view is asked to take zoom (a session file, Reset View)
+        kUnits = 1u << 15,     ///< the units numbers are shown in changed
     };
     unsigned what = 0; ///< the flags that hold
     float zoom = 0.0f; ///< with kZoom: the scale the view is asked to take, pixels per metre
@@ -140,6 +143,11 @@ public:
     const UndoStack& GetUndoStack() const { return undo; }
     /// What the view is centred on.
     const ViewOrigin& GetOrigin() const { return origin; }
+    /// The units every number is shown in (View, Units; a session file's).
+    units::Style GetUnits() const { return shownUnits; }
+    /// The instant time 0 s stands for, when the universe has a calendar (a
+    /// session file's epoch); emptied by New and by opening a file without one.
+    const std::optional<units::Epoch>& GetEpoch() const { return epoch; }
     /// E0 of the energy drift: the energy just after the last change, J,
     /// measured from the bodies, which the next step starts from exactly.
     const UniverseEnergy& GetBaseline() const { return baseline; }
@@ -188,6 +196,13 @@ public:
     // --- The view and the settings of the simulation ---
     /// Centres the view on origin (trails kept).
     void SetOrigin(const ViewOrigin& newOrigin);
+    /// What Save Session writes for the session as it is now, seen at zoom
+    /// (px/m): the simulation's state, the origin, the epoch and the units
+    /// (named only when not Scientific, so older files keep their bytes).
+    sessionfile::Snapshot Capture(float zoom) const;
+    /// Shows every number in style from now on; announced when it changes.
+    /// Not a change of the universe: no undo entry.
+    void SetUnits(units::Style style);
     /// Sets the bytes the history's states may take (History::SetByteBudget):
     /// the trails of a large universe are then shorter.
     void SetHistoryBudget(std::size_t bytes) { history.SetByteBudget(bytes); }
@@ -234,6 +249,8 @@ private:
     History history;
     UndoStack undo;
     ViewOrigin origin;
+    units::Style shownUnits = units::Style::Scientific;
+    std::optional<units::Epoch> epoch;
     UniverseEnergy baseline; // J, just after the last change: the drift's E0
     int editDepth = 0;       // Edits under way; their changes belong to the outermost
     // What the changes of the Edit under way changed, announced with its

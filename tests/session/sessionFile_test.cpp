@@ -317,6 +317,16 @@ const BadLineCase kBadLines[] = {
     {"OriginNotInFile",
      [](const std::string& t) { return Edit(t, "origin = Object 0", "origin = Object 6"); },
      "Line 4 ignored: its origin, Object 6, is not in the file", false, 6},
+    {"UnknownUnits",
+     [](const std::string& t) {
+         return Edit(t, "integrator = pefrl", "integrator = pefrl, units = imperial");
+     },
+     "Line 4 ignored: the units are not scientific, astronomical or everyday", false, 6},
+    {"EpochNotAnInstant",
+     [](const std::string& t) {
+         return Edit(t, "integrator = pefrl", "integrator = pefrl, epoch = 2026-02-30T00:00:00Z");
+     },
+     "Line 4 ignored: the epoch is not a date and time such as 2026-01-01T00:00:00Z", false, 6},
     {"SessionTwice",
      [](const std::string& t) {
          return Edit(t, "integrator = pefrl\n",
@@ -411,6 +421,45 @@ TEST(SessionFile, SessionLoadIsOneChangeThatUndoes)
 
     session.Undo();
     EXPECT_EQ(FirstDifference(session.GetUniverse(), testsupport::StartingUniverse()), "");
+}
+
+// A file's units and epoch: written only when there are any (a session in
+// Scientific units without a calendar keeps its bytes), taken on opening,
+// and the epoch gone with New or a file without one; the units are the
+// user's until a file names others.
+TEST(SessionFile, UnitsAndEpochTravelWithTheFile)
+{
+    Session session(testsupport::StartingUniverse());
+    EXPECT_EQ(session.GetUnits(), units::Style::Scientific);
+    EXPECT_EQ(sessionfile::FormatSettings(session.Capture(2e-6f).settings).find("units"),
+              std::string::npos);
+
+    Simulation saved = SteppedRun(IntegratorKind::Leapfrog, 600.0f, 2);
+    std::string text = SessionText(saved);
+    text = Edit(text, "integrator = leapfrog",
+                "integrator = leapfrog, units = astronomical, epoch = 2026-01-01T00:00:00Z");
+    std::vector<SessionChanged> heard;
+    session.Subscribe([&heard](const SessionChanged& c) { heard.push_back(c); });
+    session.Apply(Change::Load(Read(text)));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].Has(SessionChanged::kUnits));
+    EXPECT_EQ(session.GetUnits(), units::Style::Astronomical);
+    EXPECT_EQ(session.GetEpoch(), units::ParseEpoch("2026-01-01T00:00:00Z"));
+
+    const std::string line = sessionfile::FormatSettings(session.Capture(2e-6f).settings);
+    EXPECT_NE(line.find(", units = astronomical, epoch = 2026-01-01T00:00:00Z"), std::string::npos)
+        << line;
+
+    session.Apply(Change::Load(testsupport::StartingUniverse()));
+    EXPECT_FALSE(session.GetEpoch().has_value());
+    EXPECT_EQ(session.GetUnits(), units::Style::Astronomical);
+    session.SetUnits(units::Style::EverydaySi);
+    EXPECT_TRUE(heard.back().Has(SessionChanged::kUnits));
+    const std::size_t announced = heard.size();
+    session.SetUnits(units::Style::EverydaySi);
+    EXPECT_EQ(heard.size(), announced) << "no change, no announcement";
+    EXPECT_FALSE(session.GetUndoStack().UndoLabel().empty());
+    EXPECT_EQ(session.GetUndoStack().UndoLabel(), "Open") << "the units are no change to undo";
 }
 
 // View, Reset View: the opening zoom and step on body 0, announced once, the

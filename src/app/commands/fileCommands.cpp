@@ -257,8 +257,7 @@ void FileCommands::OnSaveSession(wxCommandEvent& /*event*/)
 {
     SaveThrough(_("Save a pelastrum session"), "Save Session", [this](const wxString& path) {
         // Taken with the clock paused: the state the next tick continues from.
-        const sessionfile::Snapshot snapshot = sessionfile::Capture(
-            ctx.session.GetSimulation(), ctx.view.GetZoom(), ctx.session.GetOrigin());
+        const sessionfile::Snapshot snapshot = ctx.session.Capture(ctx.view.GetZoom());
         return sessionfile::SaveFile(ctx.session.GetUniverse().GetBodies(), snapshot, path);
     });
 }

@@ -210,6 +210,18 @@ bool ReadField(std::string_view key, std::string_view value, SettingsReading& r,
         ok = ReadSubsteps(value, s);
         *why = "the IAS15 substeps are not two numbers of seconds";
     }
+    else if (key == "units")
+    {
+        s.units = units::StyleFromName(value);
+        ok = s.units.has_value();
+        *why = "the units are not scientific, astronomical or everyday";
+    }
+    else if (key == "epoch")
+    {
+        s.epoch = units::ParseEpoch(value);
+        ok = s.epoch.has_value();
+        *why = "the epoch is not a date and time such as 2026-01-01T00:00:00Z";
+    }
     // Any other field is a later version's: passed over.
     if (ok && seen != nullptr && *seen)
     {
@@ -259,6 +271,10 @@ std::string FormatSettings(const Settings& s)
     if (s.ias15Substeps)
         text += ", ias15 substeps = " + Hex((*s.ias15Substeps)[0]) + " " +
                 Hex((*s.ias15Substeps)[1]) + " s";
+    if (s.units)
+        text += ", units = " + std::string(units::StyleName(*s.units));
+    if (s.epoch)
+        text += ", epoch = " + units::FormatEpoch(*s.epoch);
     return text;
 }
 

@@ -13,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "calendarDate.h"
 #include "constants.h"
 #include "ias15.h"
 #include "integratorKind.h"
+#include "quantityUnits.h"
 
 namespace sessionfile
 {
@@ -50,6 +52,12 @@ struct Settings
     /// IAS15's next and last substeps (Ias15Memory::planned and lastDt, s);
     /// written with IAS15 when its memory is carried.
     std::optional<std::array<double, 2>> ias15Substeps;
+    /// The units the file is shown in ("units = astronomical"); absent: the
+    /// reader's own choice stays.
+    std::optional<units::Style> units;
+    /// The instant time 0 s stands for ("epoch = 2026-01-01T00:00:00Z");
+    /// absent for a universe without a calendar.
+    std::optional<units::Epoch> epoch;
 };
 
 /// One body's Exact line: the double-precision values the next step
