@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bodyReadout.h"
 #include "overlayPainter.h"
 #include "pixelCanvas.h"
 #include "planeMapping.h"
@@ -133,7 +134,8 @@ bool DrawIntoBitmap(wxBitmap& bmp, const PlaneMapping& m, const univers& u,
                        m.Width(), m.Height());
     canvas.FillWhite();
     if (settings.showGrid)
-        DrawGridPixels(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(), m);
+        DrawGridPixels(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(), m,
+                       settings.units);
     if (settings.showTrace && trails)
     {
         trails->Update(m, history, settings.Origin(), worker);
@@ -158,7 +160,7 @@ std::vector<int> DrawLayersThroughContext(wxDC& dc, const PlaneMapping& m, const
     dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
     dc.DrawRectangle(0, 0, m.Width(), m.Height());
     if (settings.showGrid)
-        DrawGridLines(dc, m);
+        DrawGridLines(dc, m, settings.units);
     if (settings.showTrace)
     {
         EllipseDots dots(dc);
@@ -341,7 +343,8 @@ void DrawInfo(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSetti
     // Moved off its origin, the view says so above the origin's line.
     if (settings.pan.IsPanned())
         dc.DrawText(_("View : panned"), m.Width() - 150, m.Height() - 75);
-    description = wxString::Format(_("Time : %e s"), static_cast<double>(u.GetAbsoluteTime()));
+    description =
+        TimeReadout(static_cast<double>(u.GetAbsoluteTime()), settings.units, settings.epoch);
     dc.DrawText(description, m.Width() - 150, m.Height() - 25);
 }
 } // namespace
@@ -391,7 +394,7 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     if (settings.launch.active)
         DrawLaunch(dc, m, u, settings);
     if (settings.showScaleBar)
-        DrawScaleBar(dc, m);
+        DrawScaleBar(dc, m, settings.units);
     if (settings.showInfo)
         DrawInfo(dc, m, u, settings);
 

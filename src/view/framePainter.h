@@ -3,8 +3,12 @@
 
 #include <wx/gdicmn.h>
 
+#include <optional>
+
+#include "calendarDate.h"
 #include "constants.h"
 #include "launchSketch.h"
+#include "quantityUnits.h"
 #include "univArray.h"
 #include "univers.h"
 #include "viewOrigin.h"
@@ -47,6 +51,10 @@ struct ViewSettings
     bool showScaleBar = false;
     /// Draw the read-out of the origin index and the simulated time.
     bool showInfo = true;
+    /// The units the read-out's numbers are shown in (Session::GetUnits).
+    units::Style units = units::Style::Scientific;
+    /// The instant time 0 s stands for, when the universe has a calendar.
+    std::optional<units::Epoch> epoch;
     /// A launch drag to draw over the bodies; inactive at start.
     LaunchSketch launch;
     /// The body the inspector has selected, ringed (selectionPainter.h); -1,

@@ -24,10 +24,11 @@ const wxColour kArrowColour(0, 110, 220);
 // The columns and rows of the grid's lines inside m's area: world lines k *
 // spacing m from the origin, placed as the pan puts them; none when the
 // zoom gives no bar.
-void GridLines(const PlaneMapping& m, std::vector<int>& columns, std::vector<int>& rows)
+void GridLines(const PlaneMapping& m, units::Style style, std::vector<int>& columns,
+               std::vector<int>& rows)
 {
     ScaleBar bar;
-    if (!ScaleBar::Choose(m.Zoom(), bar))
+    if (!ScaleBar::Choose(m.Zoom(), bar, style))
         return;
     const double z = m.Zoom();
     // The centre pixel, half the area in whole pixels (PlaneMapping).
@@ -49,12 +50,12 @@ void GridLines(const PlaneMapping& m, std::vector<int>& columns, std::vector<int
 }
 } // namespace
 
-void DrawGridPixels(unsigned char* rows, int stride, const PlaneMapping& m)
+void DrawGridPixels(unsigned char* rows, int stride, const PlaneMapping& m, units::Style style)
 {
     using Format = wxNativePixelFormat;
     static_assert(Format::BitsPerPixel == 24, "three bytes per pixel expected");
     std::vector<int> columns, lines;
-    GridLines(m, columns, lines);
+    GridLines(m, style, columns, lines);
     auto paint = [&](int x, int y) {
         unsigned char* p = rows + std::ptrdiff_t{y} * stride + std::ptrdiff_t{x} * 3;
         p[Format::RED] = kGridColour.Red();
@@ -69,10 +70,10 @@ void DrawGridPixels(unsigned char* rows, int stride, const PlaneMapping& m)
             paint(x, y);
 }
 
-void DrawGridLines(wxDC& dc, const PlaneMapping& m)
+void DrawGridLines(wxDC& dc, const PlaneMapping& m, units::Style style)
 {
     std::vector<int> columns, lines;
-    GridLines(m, columns, lines);
+    GridLines(m, style, columns, lines);
     dc.SetPen(wxPen(kGridColour, 1, wxPENSTYLE_SOLID));
     for (int y : lines)
         dc.DrawLine(0, y, m.Width(), y);
@@ -119,10 +120,10 @@ void DrawVelocityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
     }
 }
 
-void DrawScaleBar(wxDC& dc, const PlaneMapping& m)
+void DrawScaleBar(wxDC& dc, const PlaneMapping& m, units::Style style)
 {
     ScaleBar bar;
-    if (!ScaleBar::Choose(m.Zoom(), bar))
+    if (!ScaleBar::Choose(m.Zoom(), bar, style))
         return;
     // 12 px in from the left edge and 16 px up from the bottom, with a tick
     // at each end and the label above.

@@ -13,17 +13,19 @@ class wxDC;
 /// The grid's faint lines, ScaleBar::Choose's length apart through the
 /// view's origin, written straight into 24-bit native rows (the scratch
 /// bitmap PaintFrame draws its pixel layers into) of m's area.
-void DrawGridPixels(unsigned char* rows, int stride, const PlaneMapping& m);
+void DrawGridPixels(unsigned char* rows, int stride, const PlaneMapping& m, units::Style style);
 
 /// The same lines through dc, for when the bitmap's pixels cannot be reached.
-void DrawGridLines(wxDC& dc, const PlaneMapping& m);
+void DrawGridLines(wxDC& dc, const PlaneMapping& m, units::Style style);
 
 /// Each body's velocity relative to the origin as an arrow with a head, at
 /// settings.arrowScale px per m/s (VelocityArrows).
 void DrawVelocityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
                         const ViewSettings& settings);
 
-/// The scale bar and its label in the bottom-left corner (ScaleBar).
-void DrawScaleBar(wxDC& dc, const PlaneMapping& m);
+/// The scale bar and its label in the bottom-left corner (ScaleBar), in
+/// style's units; the grid takes the same style, so its lines are the bar's
+/// length apart.
+void DrawScaleBar(wxDC& dc, const PlaneMapping& m, units::Style style);
 
 #endif // PELASTRUM_OVERLAYPAINTER_H

@@ -1,6 +1,7 @@
 #include "scaleBar.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 namespace
@@ -46,7 +47,7 @@ std::string Label(const Round& r, const char* unit)
 }
 } // namespace
 
-bool ScaleBar::Choose(float zoom, ScaleBar& out)
+bool ScaleBar::Choose(float zoom, ScaleBar& out, units::Style style)
 {
     const double z = zoom;
     if (!(z > 0.0) || !std::isfinite(z))
@@ -54,10 +55,28 @@ bool ScaleBar::Choose(float zoom, ScaleBar& out)
     const double most = kMaxPx / z; // m the bar may span
     if (!std::isfinite(most) || most < 1e-3 || most >= 1e4 * kAu)
         return false;
-    // Astronomical units from a tenth of one up, else metric units.
-    const bool au = most >= 0.1 * kAu;
-    const double unit = au ? kAu : most >= 1e6 ? 1e6 : most >= 1e3 ? 1e3 : 1.0;
-    const char* name = au ? "AU" : unit == 1e6 ? "Mm" : unit == 1e3 ? "km" : "m";
+    // The largest unit of the style's that the bar spans a tenth of (a
+    // light-year, a whole one); metres below a kilometre.
+    constexpr double kLightYear = 9460730472580800.0;
+    const struct
+    {
+        double metres;
+        double from;
+        const char* name;
+    } scientific[] = {{kAu, 0.1 * kAu, "AU"}, {1e6, 1e6, "Mm"}, {1e3, 1e3, "km"}, {1.0, 0.0, "m"}},
+      astronomical[] = {{kLightYear, kLightYear, "ly"},
+                        {kAu, 0.1 * kAu, "AU"},
+                        {1e3, 1e3, "km"},
+                        {1.0, 0.0, "m"}},
+      everyday[] = {{1e9, 1e9, "Gm"}, {1e6, 1e6, "Mm"}, {1e3, 1e3, "km"}, {1.0, 0.0, "m"}};
+    const auto* ladder = style == units::Style::Astronomical ? astronomical
+                         : style == units::Style::EverydaySi ? everyday
+                                                             : scientific;
+    std::size_t at = 0;
+    while (most < ladder[at].from)
+        ++at;
+    const double unit = ladder[at].metres;
+    const char* name = ladder[at].name;
     const Round r = LargestRoundUpTo(most / unit);
     ScaleBar bar;
     bar.metres = r.value * unit;

@@ -6,8 +6,12 @@
 
 #include <string>
 
+#include "quantityUnits.h"
+
 /// View, Scale Bar and View, Grid: a bar of a round length (1, 2 or 5 times a
-/// power of ten of metres, kilometres, megametres or astronomical units),
+/// power of ten of metres, kilometres, megametres or astronomical units; under
+/// Astronomical units m, km, AU or light-years, under Everyday SI m, km, Mm
+/// or Gm),
 /// the longest such that fits in kMaxPx at the zoom, with its label; the
 /// grid's lines lie that far apart.
 struct ScaleBar
@@ -21,9 +25,10 @@ struct ScaleBar
     double px = 0.0;     ///< the bar's length on screen, px (unrounded)
     std::string label;   ///< "500 km", "2 Mm", "0.5 AU", ...
 
-    /// The bar at zoom px/m. False when the zoom is not finite and positive,
-    /// or kMaxPx would span less than a millimetre or 10,000 AU or more.
-    static bool Choose(float zoom, ScaleBar& out);
+    /// The bar at zoom px/m, labelled in style's units. False when the zoom
+    /// is not finite and positive, or kMaxPx would span less than a
+    /// millimetre or 10,000 AU or more.
+    static bool Choose(float zoom, ScaleBar& out, units::Style style = units::Style::Scientific);
 };
 
 #endif // PELASTRUM_SCALEBAR_H

@@ -47,7 +47,8 @@ PreviewPath::Stepper StepperOf(IntegratorKind kind)
 // What the view draws changes with these.
 constexpr unsigned kRepaintOn = SessionChanged::kUniverse | SessionChanged::kStepped |
                                 SessionChanged::kTrails | SessionChanged::kHistory |
-                                SessionChanged::kOrigin | SessionChanged::kZoom;
+                                SessionChanged::kOrigin | SessionChanged::kZoom |
+                                SessionChanged::kUnits;
 } // namespace
 
 view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
@@ -130,6 +131,8 @@ ViewSettings view2DWindow::GetSettings() const
     ViewSettings s = settings;
     s.systemOrigin = session.GetOrigin().body;
     s.centreOfMass = session.GetOrigin().centreOfMass;
+    s.units = session.GetUnits();
+    s.epoch = session.GetEpoch();
     if (s.showVelocityArrows)
         s.arrowScale = ArrowScale();
     return s;
@@ -182,7 +185,8 @@ void view2DWindow::RefreshHover()
         return;
     }
     // Setting the same text again would make a shown tip flicker.
-    const wxString text = BodyReadout(session.GetUniverse(), body, session.GetOrigin());
+    const wxString text =
+        BodyReadout(session.GetUniverse(), body, session.GetOrigin(), session.GetUnits());
     if (!GetToolTip() || GetToolTipText() != text)
         SetToolTip(text);
 }

@@ -26,6 +26,7 @@
 #include "statusWidths.h"
 #include "testTuning.h"
 #include "timeCommands.h"
+#include "unitsCommands.h"
 #include "view2DWindow.h"
 #include "viewCommands.h"
 
@@ -156,6 +157,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     viewCommands = std::make_unique<ViewCommands>(context);
     exportCommands = std::make_unique<ExportCommands>(context, kMaxAnimationFrames);
     overlayCommands = std::make_unique<OverlayCommands>(context);
+    unitsCommands = std::make_unique<UnitsCommands>(context);
     BindKeysAndMouse(*this);
     inspectorDock = std::make_unique<InspectorDock>(context);
 
@@ -236,13 +238,20 @@ void MyFrame::OnSessionChanged(const SessionChanged& change)
     }
     const bool adaptive = session->GetSimulation().GetIntegratorKind() == IntegratorKind::Ias15;
     if (change.Any(SessionChanged::kClock | SessionChanged::kTimeStep |
-                   SessionChanged::kIntegrator | SessionChanged::kZoom) ||
+                   SessionChanged::kIntegrator | SessionChanged::kZoom | SessionChanged::kUnits) ||
         (adaptive && change.Has(SessionChanged::kStepped)))
         ShowClockState();
     if (change.step.accuracyLost)
-        SetStatusText(wxString::Format(_("Close encounter: accuracy lost at t = %g s"),
-                                       change.step.accuracyLostAt),
-                      0);
+    {
+        const units::Style style = session->GetUnits();
+        SetStatusText(
+            style == units::Style::Scientific
+                ? wxString::Format(_("Close encounter: accuracy lost at t = %g s"),
+                                   change.step.accuracyLostAt)
+                : _("Close encounter: accuracy lost at t = ") +
+                      units::Format(change.step.accuracyLostAt, units::Dimension::Time, style),
+            0);
+    }
     if (change.Has(SessionChanged::kUniverse) && !change.Has(SessionChanged::kStepped))
         refusedMerges.Clear(); // an edit: a pair may be told again
     for (const std::string& text : refusedMerges.Tell(change.step.merges))
@@ -285,7 +294,7 @@ void MyFrame::ShowClockState()
     SetStatusText(behind ? ClockPaceText(pace.Percent())
                          : ClockStatusText(session->GetClock().IsRunning(),
                                            session->GetClock().GetTimeStep(), view2D->GetZoom(),
-                                           substeps),
+                                           substeps, session->GetUnits()),
                   1);
 }
 

@@ -23,6 +23,7 @@ class EditCommands;
 class ExportCommands;
 class FileCommands;
 class OverlayCommands;
+class UnitsCommands;
 class InspectorDock;
 class MyFrame;
 class RecentFiles;
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<ViewCommands> viewCommands;
     std::unique_ptr<ExportCommands> exportCommands;
     std::unique_ptr<OverlayCommands> overlayCommands;
+    std::unique_ptr<UnitsCommands> unitsCommands;
     std::unique_ptr<InspectorDock> inspectorDock;
 
     wxDECLARE_EVENT_TABLE();

@@ -50,15 +50,21 @@ wxString EnergyDriftText(const UniverseEnergy& baseline, const UniverseEnergy& n
     return wxString::Format(_("Energy drift: %+.1e"), drift);
 }
 
-wxString ClockStatusText(bool running, float step, float zoom, std::uint64_t substeps)
+wxString ClockStatusText(bool running, float step, float zoom, std::uint64_t substeps,
+                         units::Style style)
 {
     const wxString separator = wxString::FromUTF8(" \xC2\xB7 "); // a middle dot between spaces
+    const bool scientific = style == units::Style::Scientific;
+    const double pixel = 1.0 / static_cast<double>(zoom);
     wxString text = (running ? _("Running") : _("Paused")) + separator + _("step") + " " +
-                    FormatTimeStep(static_cast<double>(step));
+                    (scientific ? FormatTimeStep(static_cast<double>(step))
+                                : units::Format(step, units::Dimension::Time, style));
     if (substeps > 0)
         text += wxString::Format(substeps == 1 ? _(" (%llu substep)") : _(" (%llu substeps)"),
                                  static_cast<unsigned long long>(substeps));
-    return text + separator + "1 px = " + FormatLength(1.0 / static_cast<double>(zoom));
+    return text + separator + "1 px = " +
+           (scientific ? FormatLength(pixel)
+                       : units::Format(pixel, units::Dimension::Length, style));
 }
 
 wxString TrailLimitText(std::size_t steps, std::size_t budgetBytes)

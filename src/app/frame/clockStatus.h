@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "quantityUnits.h"
 #include "universeEnergy.h"
 
 /// seconds (s) in the largest of s, min, h, d, yr (365.25 d) in which the
@@ -23,7 +24,10 @@ wxString FormatLength(double metres);
 /// "Running · step 150 s · 1 px = 500 km" (or "Paused ..."): step in s,
 /// zoom in pixels per metre. With substeps (the adaptive integrator's count
 /// in the last tick; 0 for none), "Running · step 150 s (12 substeps) · ...".
-wxString ClockStatusText(bool running, float step, float zoom, std::uint64_t substeps = 0);
+/// Under units other than Scientific the step and the scale are shown in
+/// them (units::Format): "step 1.778 d · 1 px = 0.0065 AU".
+wxString ClockStatusText(bool running, float step, float zoom, std::uint64_t substeps = 0,
+                         units::Style style = units::Style::Scientific);
 
 /// "Energy drift: +3.2e-05": (E - E0) / |E0| with E = now.total and E0 =
 /// baseline.total (J). Empty when now has no pair of bodies with mass or E0

@@ -115,4 +115,13 @@ enum
     ID_LABELS = 7011     ///< check item: names beside the bodies in the view
 };
 
+/// View, Units: the styles every number is shown in, radio items from 7020
+/// on, in the order of units::Style.
+enum
+{
+    ID_UNITS_SCIENTIFIC = 7020, ///< "%e" SI texts, as the program always showed them
+    ID_UNITS_ASTRONOMICAL,      ///< km, AU, ly; Earth and Sun masses; km/s; hours, days, years
+    ID_UNITS_EVERYDAY           ///< SI units with prefixes
+};
+
 #endif // PELASTRUM_COMMANDIDS_H
