@@ -32,7 +32,8 @@ bool BodyCommands::RunAddDialog(const systeme* prefill)
     systeme body;
     {
         const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
-        addObjectDialog dialog(&ctx.host.Window(), session.GetUniverse().GetSystemNumber());
+        addObjectDialog dialog(&ctx.host.Window(), session.GetUniverse().GetSystemNumber(),
+                               session.GetUnits());
         if (prefill)
             dialog.Prefill(*prefill, ctx.view.GetLastAdded().any);
         dialog.ShowModal();
@@ -90,7 +91,7 @@ void BodyCommands::OnList(wxCommandEvent& /*event*/)
 {
     const PausedClock paused(ctx.session);
     const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
-    listObjectDialog dialog(&ctx.host.Window(), &ctx.session.GetUniverse());
+    listObjectDialog dialog(&ctx.host.Window(), &ctx.session.GetUniverse(), ctx.session.GetUnits());
     dialog.ShowModal();
 }
 
@@ -123,7 +124,8 @@ void BodyCommands::OnPickProperties(wxCommandEvent& event)
             const SessionClock::IndexHold naming = ctx.session.GetClock().KeepIndices();
             const univers& u = ctx.session.GetUniverse();
             objectPropertiesDialog dialog(&ctx.host.Window(), u.GetSystem(body), body,
-                                          u.GetBodies().GetName(static_cast<std::size_t>(body)));
+                                          u.GetBodies().GetName(static_cast<std::size_t>(body)),
+                                          ctx.session.GetUnits());
             dialog.ShowModal();
             if (!dialog.Applied())
                 return false;

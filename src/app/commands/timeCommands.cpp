@@ -96,10 +96,11 @@ void TimeCommands::TellRefused()
     const wxString message =
         LeavesRangeAtAnyStep(s.GetUniverse(), s.GetSimulation().GetIntegratorKind())
             ? wxString::FromUTF8(AnyStepLeavesRangeText())
-            : wxString::Format(_("The time step of %e s is too large: objects would leave "
-                                 "the range of numbers.\nTime is paused; press K (Lower) "
-                                 "to make the step smaller."),
-                               static_cast<double>(s.GetClock().GetTimeStep()));
+            : wxString::Format(
+                  _("The time step of %s is too large: objects would leave "
+                    "the range of numbers.\nTime is paused; press K (Lower) "
+                    "to make the step smaller."),
+                  units::Format(s.GetClock().GetTimeStep(), units::Dimension::Time, s.GetUnits()));
     wxMessageBox(message, "Time", wxOK | wxICON_WARNING, &ctx.host.Window());
 }
 

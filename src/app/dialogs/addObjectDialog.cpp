@@ -1,7 +1,7 @@
 #include "addObjectDialog.h"
 
-addObjectDialog::addObjectDialog(wxWindow* parent, int count)
-    : bodyFieldsDialog(parent, "Add Object Dialog")
+addObjectDialog::addObjectDialog(wxWindow* parent, int count, units::Style shown)
+    : bodyFieldsDialog(parent, "Add Object Dialog", shown)
 {
     BuildFields(wxString::Format(_("Create Object : %d"), count + 1));
     BuildButtons("Create &Object");

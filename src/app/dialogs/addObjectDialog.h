@@ -10,9 +10,10 @@ class addObjectDialog : public bodyFieldsDialog
 {
 public:
     /// For a universe of count bodies: the header names the body count + 1.
-    addObjectDialog(wxWindow* parent, int count);
+    /// Prefill writes values as style shows them for input.
+    addObjectDialog(wxWindow* parent, int count, units::Style style = units::Style::Scientific);
 
-    /// Fills the fields with b's values in "%e" form: position and velocity,
+    /// Fills the fields with b's values (ShowBody): position and velocity,
     /// and mass and radius too when withMassAndRadius (else they stay empty).
     void Prefill(const systeme& b, bool withMassAndRadius) { ShowBody(b, withMassAndRadius); }
     /// True once Create Object has given a body.

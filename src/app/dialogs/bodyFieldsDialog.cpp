@@ -29,17 +29,34 @@ wxTextCtrl* NewField(wxWindow* parent)
     return new wxTextCtrl(parent, kFieldId, "", wxDefaultPosition, wxSize(80, -1), 0);
 }
 
-// A field counts as converted when the whole text is a number whose value is
-// still finite once narrowed to single precision: a NaN or infinite body
-// would spread NaN to every body it pulls.
-bool ReadFinite(const wxTextCtrl* field, double& value)
+// What each field measures, and its name in a refusal.
+constexpr units::Dimension kDimensions[] = {units::Dimension::Mass,   units::Dimension::Length,
+                                            units::Dimension::Length, units::Dimension::Length,
+                                            units::Dimension::Speed,  units::Dimension::Speed};
+const char* const kFieldNames[] = {"Mass M (kg)",    "Radius R (m)",    "Position x (m)",
+                                   "Position y (m)", "Vitesse x (m/s)", "Vitesse y (m/s)"};
+
+// A field counts as converted when the whole text is a number, bare or with
+// a unit of its dimension, whose value is still finite once narrowed to
+// single precision: a NaN or infinite body would spread NaN to every body it
+// pulls. *why is set when a unit was refused.
+bool ReadFinite(const wxTextCtrl* field, units::Dimension dimension, double& value, wxString* why)
 {
-    return field->GetValue().ToDouble(&value) && std::isfinite(static_cast<float>(value));
+    const units::Reading r = units::Parse(field->GetValue(), dimension);
+    if (!r.value)
+    {
+        if (r.numberRead)
+            *why = r.why;
+        return false;
+    }
+    value = *r.value;
+    return std::isfinite(static_cast<float>(value));
 }
 } // namespace
 
-bodyFieldsDialog::bodyFieldsDialog(wxWindow* parent, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+bodyFieldsDialog::bodyFieldsDialog(wxWindow* parent, const wxString& title, units::Style shown)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      shownUnits(shown)
 {
 }
 
@@ -106,7 +123,8 @@ void bodyFieldsDialog::ShowBody(const systeme& b, bool withMassAndRadius)
     const float values[kFieldCount] = {b.GetMass(), b.GetRadius(), b.GetX(),
                                        b.GetY(),    b.GetVx(),     b.GetVy()};
     for (int k = withMassAndRadius ? 0 : kX; k < kFieldCount; ++k)
-        fields[k]->SetValue(wxString::Format("%e", static_cast<double>(values[k])));
+        fields[k]->SetValue(
+            units::FormatForInput(static_cast<double>(values[k]), kDimensions[k], shownUnits));
 }
 
 void bodyFieldsDialog::OnButton(wxCommandEvent& event)
@@ -122,15 +140,22 @@ void bodyFieldsDialog::OnButton(wxCommandEvent& event)
     double value[kFieldCount] = {};
     // Every field is converted, even after one has failed.
     bool ok = true;
+    wxString refused; // the fields whose unit did not fit, a line each
     for (int k = 0; k < kFieldCount; ++k)
-        ok = ReadFinite(fields[k], value[k]) && ok;
+    {
+        wxString why;
+        ok = ReadFinite(fields[k], kDimensions[k], value[k], &why) && ok;
+        if (!why.empty())
+            refused += "\n" + wxGetTranslation(kFieldNames[k]) + ": " + why;
+    }
     // A mass too small for single precision would become 0, a massless body
     // that moves as a test particle: refused rather than changed in kind.
     if (ok && value[kMass] != 0.0 && static_cast<float>(value[kMass]) == 0.0f)
         ok = false;
     if (!ok)
     {
-        wxMessageBox(_("Bad parameters"), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+        wxMessageBox(refused.empty() ? _("Bad parameters") : _("Bad parameters") + "\n" + refused,
+                     wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
         return;
     }
 

@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "quantityUnits.h"
 #include "systeme.h"
 
 /// Base of the modal dialogs in which the user types the six numbers of one
@@ -14,12 +15,17 @@
 /// The action reads every field; when one is not a number that stays finite
 /// in single precision it says "Bad parameters" and the dialog stays open,
 /// otherwise the body they describe goes to Accept and the dialog closes.
+/// A field takes a number with a unit too ("1 AU", "30 km/s"; units::Parse):
+/// a bare number is in the row's SI unit, and a unit that does not fit the
+/// field is refused, the message naming the field, the text and the units.
 class bodyFieldsDialog : public wxDialog
 {
 protected:
     /// An empty dialog titled title; the derived constructor lays it out
-    /// with BuildFields, any AddRow, then BuildButtons.
-    bodyFieldsDialog(wxWindow* parent, const wxString& title);
+    /// with BuildFields, any AddRow, then BuildButtons. ShowBody writes the
+    /// values as style shows them for input.
+    bodyFieldsDialog(wxWindow* parent, const wxString& title,
+                     units::Style style = units::Style::Scientific);
 
     /// The header line and the three rows of fields, all empty.
     void BuildFields(const wxString& header);
@@ -29,7 +35,8 @@ protected:
     /// Cancel, then the action button labelled actionLabel (focused and
     /// default); sizes the dialog to its contents.
     void BuildButtons(const wxString& actionLabel);
-    /// Fills the six fields with b's values in "%e" form (current locale);
+    /// Fills the six fields with b's values in "%e" form (current locale)
+    /// under Scientific units, else with their units (units::FormatForInput);
     /// without withMassAndRadius, only the position and velocity fields.
     void ShowBody(const systeme& b, bool withMassAndRadius = true);
 
@@ -40,6 +47,7 @@ protected:
 private:
     void OnButton(wxCommandEvent& event);
 
+    units::Style shownUnits;         // how ShowBody writes the values
     wxBoxSizer* column = nullptr;    // the rows, top to bottom; owned by the dialog's sizer
     wxButton* m_btnAction = nullptr; // clicks are told apart by this pointer; a child
     /// The six fields, in the order of the rows; children of the dialog.

@@ -27,7 +27,7 @@ wxStaticText* Text(wxWindow* parent, const wxString& text)
 
 // One entry as controls: the coloured blank label and the title on one line,
 // the three parameter lines below.
-void AddEntry(wxWindow* parent, wxSizer* entries, const systeme& body, int i)
+void AddEntry(wxWindow* parent, wxSizer* entries, const systeme& body, int i, units::Style style)
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
     wxStaticText* tmp = Text(parent, SwatchText());
@@ -35,7 +35,7 @@ void AddEntry(wxWindow* parent, wxSizer* entries, const systeme& body, int i)
     sizer->Add(tmp, 0, wxALL, 1);
     sizer->Add(Text(parent, EntryTitle(i)), 0, wxALIGN_CENTER | wxALL, 1);
     entries->Add(sizer, 0, wxALL, 1);
-    entries->Add(Text(parent, EntryParameters(body)), 0, wxALIGN_CENTER | wxALL, 1);
+    entries->Add(Text(parent, EntryParameters(body, style)), 0, wxALIGN_CENTER | wxALL, 1);
 }
 
 // Height left for the entries once the header, the button row and the window
@@ -50,7 +50,7 @@ int RoomForEntries(wxWindow* parent, wxSizer* header, wxWindow* button)
 }
 } // namespace
 
-listObjectDialog::listObjectDialog(wxWindow* parent, const univers* universe)
+listObjectDialog::listObjectDialog(wxWindow* parent, const univers* universe, units::Style style)
     : wxDialog(parent, wxID_ANY, "List object(s)", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE)
 {
@@ -74,7 +74,7 @@ listObjectDialog::listObjectDialog(wxWindow* parent, const univers* universe)
     bool fits = true;
     for (int i = 0; i < count && fits; ++i)
     {
-        AddEntry(area, entries, universe->GetSystem(i), i);
+        AddEntry(area, entries, universe->GetSystem(i), i, style);
         fits = entries->GetMinSize().y <= room;
     }
     if (fits)
@@ -89,7 +89,7 @@ listObjectDialog::listObjectDialog(wxWindow* parent, const univers* universe)
         bodies.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
             bodies.push_back(universe->GetSystem(i));
-        sizerTop->Add(new objectListCanvas(this, bodies, room), 0, wxEXPAND, 0);
+        sizerTop->Add(new objectListCanvas(this, bodies, room, style), 0, wxEXPAND, 0);
     }
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);

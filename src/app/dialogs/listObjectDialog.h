@@ -3,6 +3,7 @@
 
 #include <wx/dialog.h>
 
+#include "quantityUnits.h"
 #include "univers.h"
 
 /// Read-only modal dialog: the number of bodies and, for each, a colour
@@ -10,8 +11,10 @@
 class listObjectDialog : public wxDialog
 {
 public:
-    /// Builds the whole list from universe, which is read only here.
-    listObjectDialog(wxWindow* parent, const univers* universe);
+    /// Builds the whole list from universe, which is read only here, its
+    /// numbers as style shows them.
+    listObjectDialog(wxWindow* parent, const univers* universe,
+                     units::Style style = units::Style::Scientific);
 
 private:
     void OnButton(wxCommandEvent& event);

@@ -15,9 +15,9 @@ const int kBorder = 1;
 } // namespace
 
 objectListCanvas::objectListCanvas(wxWindow* parent, const std::vector<systeme>& bodiesIn,
-                                   int height)
+                                   int height, units::Style shownIn)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL),
-      bodies(bodiesIn)
+      bodies(bodiesIn), style(shownIn)
 {
     wxClientDC dc(this);
     dc.SetFont(GetFont());
@@ -53,7 +53,7 @@ wxString objectListCanvas::GetEntryTitle(int i) const
 
 wxString objectListCanvas::GetEntryParameters(int i) const
 {
-    return EntryParameters(bodies[size_t(i)]);
+    return EntryParameters(bodies[size_t(i)], style);
 }
 
 void objectListCanvas::OnDraw(wxDC& dc)

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "quantityUnits.h"
 #include "systeme.h"
 
 /// Scrolled list of bodies that draws its entries itself: a colour swatch,
@@ -15,8 +16,9 @@ class objectListCanvas : public wxScrolledCanvas
 {
 public:
     /// Keeps a copy of bodies (the list is a snapshot); height is the
-    /// visible height in pixels.
-    objectListCanvas(wxWindow* parent, const std::vector<systeme>& bodies, int height);
+    /// visible height in pixels; numbers as style shows them.
+    objectListCanvas(wxWindow* parent, const std::vector<systeme>& bodies, int height,
+                     units::Style style = units::Style::Scientific);
 
     /// Number of entries.
     int GetEntryCount() const { return static_cast<int>(bodies.size()); }
@@ -31,6 +33,7 @@ private:
     void OnDraw(wxDC& dc) override;
 
     std::vector<systeme> bodies;
+    units::Style style;
     wxSize swatch;      // size of the blank coloured label, pixels
     int lineHeight = 0; // one text line, pixels
     int titleHeight = 0;

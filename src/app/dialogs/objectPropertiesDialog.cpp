@@ -5,8 +5,8 @@
 #include "systemeTab.h"
 
 objectPropertiesDialog::objectPropertiesDialog(wxWindow* parent, const systeme& body, int index,
-                                               const std::string& name)
-    : bodyFieldsDialog(parent, _("Object Properties"))
+                                               const std::string& name, units::Style shown)
+    : bodyFieldsDialog(parent, _("Object Properties"), shown)
 {
     const systeme& b = body;
     BuildFields(wxString::Format(_("Object : %d"), index));

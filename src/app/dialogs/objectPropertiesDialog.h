@@ -14,9 +14,10 @@ class objectPropertiesDialog : public bodyFieldsDialog
 {
 public:
     /// Edits body, numbered index in the header, named name (UTF-8; empty
-    /// for none).
+    /// for none); its values as style shows them for input.
     objectPropertiesDialog(wxWindow* parent, const systeme& body, int index,
-                           const std::string& name = std::string());
+                           const std::string& name = std::string(),
+                           units::Style style = units::Style::Scientific);
     /// True once OK has given the edited body.
     bool Applied() const { return applied; }
     /// The edited body, with its colour (valid when Applied).

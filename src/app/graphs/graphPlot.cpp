@@ -67,6 +67,16 @@ GraphAxis GraphPlot::ValueAxis(int* sign) const
     return s == 0 ? GraphAxis::Linear(*lo, *hi) : GraphAxis::Log(*lo, *hi);
 }
 
+wxString GraphPlot::TimeLabel(const GraphAxis& axis, double tick, const GraphUnit& timeUnit) const
+{
+    if (!calendar)
+        return axis.Label(tick);
+    const double span = (axis.High() - axis.Low()) * timeUnit.size;
+    const units::DateParts parts =
+        span < 2.0 * 86400.0 ? units::DateParts::TimeOnly : units::DateParts::DateOnly;
+    return units::FormatDate(*calendar, tick * timeUnit.size, dateStyle, parts);
+}
+
 wxString GraphPlot::TitleText() const
 {
     int sign = 0;
@@ -128,7 +138,7 @@ void GraphPlot::Paint(wxDC& dc, const wxRect& area) const
     {
         const double x = std::round(plot.x + xAxis.Fraction(v) * plot.width) + 0.5;
         gc->StrokeLine(x, plot.y, x, plot.GetBottom() + 1);
-        const wxString label = xAxis.Label(v);
+        const wxString label = TimeLabel(xAxis, v, timeUnit);
         gc->GetTextExtent(label, &tw, &th);
         gc->DrawText(label, x - tw / 2, plot.GetBottom() + 5);
     }
@@ -137,7 +147,8 @@ void GraphPlot::Paint(wxDC& dc, const wxRect& area) const
     gc->DrawRectangle(plot.x + 0.5, plot.y + 0.5, plot.width, plot.height);
 
     // Titles: the quantity above, the time's unit under the right end.
-    const wxString timeTitle = wxString("time (") + timeUnit.name + ")";
+    const wxString timeTitle =
+        calendar ? wxString("date (UTC)") : wxString("time (") + timeUnit.name + ")";
     gc->GetTextExtent(timeTitle, &tw, &th);
     gc->DrawText(timeTitle, plot.GetRight() - tw, area.GetBottom() - th - 1);
     gc->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS).Bold()), kInk);

@@ -5,8 +5,10 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <vector>
 
+#include "calendarDate.h"
 #include "graphAxis.h"
 
 class wxDC;
@@ -38,6 +40,17 @@ public:
     /// (of their magnitudes, when all are negative).
     GraphPlot(const wxString& title, const wxString& unit, bool logWhenItHelps = false);
 
+    /// Labels the time axis with calendar dates (UTC, as style writes them)
+    /// for a universe whose time 0 s is epoch; plain times without one.
+    void SetCalendar(const std::optional<units::Epoch>& epoch, units::Style style)
+    {
+        calendar = epoch;
+        dateStyle = style;
+    }
+    /// The label of axis' tick at tick (in timeUnit): under a calendar the date,
+    /// or the time of day when the axis spans less than two days; else the
+    /// number.
+    wxString TimeLabel(const GraphAxis& axis, double tick, const GraphUnit& timeUnit) const;
     /// The times of the points, s; every curve has one value per time.
     void SetTimes(std::vector<double> seconds) { times = std::move(seconds); }
     void AddCurve(Curve curve) { curves.push_back(std::move(curve)); }
@@ -68,6 +81,8 @@ private:
     wxString unit;
     bool logWhenItHelps;
     wxString emptyNote;
+    std::optional<units::Epoch> calendar;
+    units::Style dateStyle = units::Style::Scientific;
     std::vector<double> times; // s
     std::vector<Curve> curves;
 };

@@ -90,7 +90,11 @@ graphsWindow::graphsWindow(wxWindow* parent, Session& plotted)
     reference.body = count > 1 && !origin.centreOfMass && origin.body == 0 ? 1 : 0;
     Follow();
     // Every change of the session may move, add or drop points.
-    sessionKey = session.Subscribe([this](const SessionChanged&) { Follow(); });
+    sessionKey = session.Subscribe([this](const SessionChanged& c) {
+        Follow();
+        if (c.Has(SessionChanged::kUnits))
+            canvas->Refresh(false); // the same points in other units
+    });
 }
 
 graphsWindow::~graphsWindow()
@@ -223,17 +227,30 @@ std::vector<GraphPlot> graphsWindow::Plots() const
     driftPlot.SetEmptyNote(n == 0 ? nothingYet
                                   : _("No drift: it needs two bodies with mass and E0 not 0"));
 
+    // Distances in the unit the largest reads in (m under Scientific units).
+    double farthest = 0.0;
+    for (const double d : distance)
+        if (std::isfinite(d))
+            farthest = std::max(farthest, std::fabs(d));
+    const units::Unit length =
+        units::UnitFor(farthest, units::Dimension::Length, session.GetUnits());
+    if (length.si != 1.0)
+        for (double& d : distance)
+            d /= length.si;
     GraphPlot distancePlot(wxString::Format(_("Distance of %s from %s"),
                                             BodyTitle(session.GetUniverse(), reference.body),
                                             OriginName()),
-                           "m");
+                           wxString::FromUTF8(length.symbol.data(), length.symbol.size()));
     distancePlot.SetTimes(std::move(t));
     distancePlot.AddCurve({_("distance"), kDistance, std::move(distance)});
     distancePlot.SetEmptyNote(
         n == 0 ? nothingYet
                : wxString::Format(_("Object %d is not in the recorded states"), reference.body));
 
-    return {energy, driftPlot, distancePlot};
+    std::vector<GraphPlot> plots = {energy, driftPlot, distancePlot};
+    for (GraphPlot& plot : plots)
+        plot.SetCalendar(session.GetEpoch(), session.GetUnits());
+    return plots;
 }
 
 void graphsWindow::PaintPlots(wxDC& dc, const wxSize& size) const

@@ -20,7 +20,7 @@ void InspectorModel::GetValueByRow(wxVariant& value, unsigned int row, unsigned 
     const auto c = static_cast<InspectorColumn>(column);
     const InspectorRow r = RowOf(session.GetUniverse(), table.BodyAt(row), viewCentre);
     // The colour column is a swatch: its background (GetAttrByRow), no text.
-    value = r.body < 0 || c == InspectorColumn::Colour ? wxString() : r.Text(c);
+    value = r.body < 0 || c == InspectorColumn::Colour ? wxString() : r.Text(c, session.GetUnits());
 }
 
 bool InspectorModel::GetAttrByRow(unsigned int row, unsigned int column,
@@ -41,6 +41,12 @@ bool InspectorModel::SetValueByRow(const wxVariant& value, unsigned int row, uns
     const int body = table.BodyAt(row);
     if (body < 0 || !edited)
         return false;
-    edited(body, static_cast<InspectorColumn>(column), value.GetString());
+    // An editor closed on the text it opened with changes nothing: the text
+    // is the value rounded for reading, and taking it would round the value.
+    const auto c = static_cast<InspectorColumn>(column);
+    if (value.GetString() ==
+        RowOf(session.GetUniverse(), body, viewCentre).Text(c, session.GetUnits()))
+        return false;
+    edited(body, c, value.GetString());
     return true;
 }

@@ -68,6 +68,7 @@ InspectorPanel::InspectorPanel(wxWindow* parent, Session& watched, view2DWindow&
     }
     refusal = new wxStaticText(this, wxID_ANY, wxString());
     refusal->SetForegroundColour(wxColour(180, 0, 0));
+    date = new wxStaticText(this, wxID_ANY, wxString());
     title = new wxStaticText(this, wxID_ANY, _("No object selected"));
     massSlider = new wxSlider(this, wxID_ANY, kSliderSteps / 2, 0, kSliderSteps);
     radiusSlider = new wxSlider(this, wxID_ANY, kSliderSteps / 2, 0, kSliderSteps);
@@ -90,6 +91,7 @@ InspectorPanel::InspectorPanel(wxWindow* parent, Session& watched, view2DWindow&
     sliders->Add(radiusSlider, 1, wxEXPAND);
     sliders->Add(radiusText, 0, wxALIGN_CENTER_VERTICAL);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(date, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
     column->Add(searchBox, 0, wxEXPAND | wxALL, 4);
     column->Add(table, 1, wxEXPAND | wxLEFT | wxRIGHT, 4);
     column->Add(refusal, 0, wxEXPAND | wxALL, 4);
@@ -109,7 +111,26 @@ InspectorPanel::InspectorPanel(wxWindow* parent, Session& watched, view2DWindow&
     }
     sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
     ShowHeaders();
+    ShowDate();
     Rebuild();
+}
+
+void InspectorPanel::ShowDate()
+{
+    // Shown only for a universe with a calendar; otherwise it takes no room.
+    const std::optional<units::Epoch>& epoch = session.GetEpoch();
+    const double time = static_cast<double>(session.GetUniverse().GetAbsoluteTime());
+    const wxString text =
+        epoch ? units::FormatDate(*epoch, time, session.GetUnits()) + "  (" + _("t = ") +
+                    units::Format(time, units::Dimension::Time, session.GetUnits()) + ")"
+              : wxString();
+    if (date->GetLabel() != text)
+        date->SetLabel(text);
+    if (date->IsShown() != !text.empty())
+    {
+        date->Show(!text.empty());
+        Layout();
+    }
 }
 
 InspectorPanel::~InspectorPanel()
@@ -175,8 +196,12 @@ void InspectorPanel::OnSessionChanged(const SessionChanged& change)
             return;
         lastRefresh = now;
     }
+    if (change.Has(SessionChanged::kUnits))
+        ShowHeaders();
+    if (change.Any(SessionChanged::kUnits | SessionChanged::kStepped | SessionChanged::kUniverse))
+        ShowDate();
     if (change.Any(SessionChanged::kStepped | SessionChanged::kOrigin | SessionChanged::kClock |
-                   SessionChanged::kHistory))
+                   SessionChanged::kHistory | SessionChanged::kUnits))
         RefreshValues();
 }
 
@@ -203,11 +228,12 @@ void InspectorPanel::ShowSelected()
     };
     show(title, BodyTitle(u, selected));
     // While a slider is held its text shows the value it would give.
+    const units::Style style = session.GetUnits();
     if (!massSlider->HasCapture())
-        show(massText, wxString::Format("%.4e kg", static_cast<double>(b.GetMass())));
+        show(massText, units::Format(b.GetMass(), units::Dimension::Mass, style, "%.4e"));
     if (!radiusSlider->HasCapture())
-        show(radiusText, wxString::Format("%.4e m", static_cast<double>(b.GetRadius())));
-    show(orbit, OrbitFiguresText(u, selected));
+        show(radiusText, units::Format(b.GetRadius(), units::Dimension::Length, style, "%.4e"));
+    show(orbit, OrbitFiguresText(u, selected, style));
 }
 
 void InspectorPanel::SelectBody(int body)
@@ -290,7 +316,7 @@ void InspectorPanel::ShowHeaders()
     for (int c = 0; c < kInspectorColumns; ++c)
     {
         const auto column = static_cast<InspectorColumn>(c);
-        wxString label = wxGetTranslation(InspectorHeader(column));
+        wxString label = InspectorHeaderText(column, session.GetUnits());
         if (column == rows.GetSortColumn())
             label += wxString::FromUTF8(rows.IsAscending() ? kUp : kDown);
         table->GetColumn(static_cast<unsigned int>(c))->SetTitle(label);
@@ -300,10 +326,12 @@ void InspectorPanel::ShowHeaders()
 void InspectorPanel::OnSlider(wxScrollEvent& event)
 {
     const double factor = FactorAt(event.GetPosition());
+    const units::Style style = session.GetUnits();
     if (event.GetEventObject() == massSlider)
-        massText->SetLabel(wxString::Format("%.4e kg", massBase * factor));
+        massText->SetLabel(units::Format(massBase * factor, units::Dimension::Mass, style, "%.4e"));
     else
-        radiusText->SetLabel(wxString::Format("%.4e m", radiusBase * factor));
+        radiusText->SetLabel(
+            units::Format(radiusBase * factor, units::Dimension::Length, style, "%.4e"));
 }
 
 void InspectorPanel::OnSliderDone(wxScrollEvent& event)

@@ -77,6 +77,8 @@ private:
     void OnSlider(wxScrollEvent& event);
     void OnSliderDone(wxScrollEvent& event);
     void ShowHeaders();
+    // The calendar date of the universe's time, when it has an epoch.
+    void ShowDate();
 
     Session& session;
     view2DWindow& view;
@@ -86,6 +88,7 @@ private:
     wxSearchCtrl* searchBox = nullptr; // children of the panel
     wxDataViewCtrl* table = nullptr;
     wxStaticText* refusal = nullptr;
+    wxStaticText* date = nullptr; // the calendar date; hidden without an epoch
     wxStaticText* title = nullptr;
     wxSlider* massSlider = nullptr;
     wxSlider* radiusSlider = nullptr;

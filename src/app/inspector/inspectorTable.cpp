@@ -87,7 +87,36 @@ bool IsEditable(InspectorColumn column)
     return Info(column).editable;
 }
 
-wxString InspectorRow::Text(InspectorColumn column) const
+std::optional<units::Dimension> DimensionOf(InspectorColumn column)
+{
+    switch (column)
+    {
+    case InspectorColumn::Mass:
+        return units::Dimension::Mass;
+    case InspectorColumn::Radius:
+    case InspectorColumn::X:
+    case InspectorColumn::Y:
+    case InspectorColumn::Distance:
+        return units::Dimension::Length;
+    case InspectorColumn::Vx:
+    case InspectorColumn::Vy:
+    case InspectorColumn::Speed:
+        return units::Dimension::Speed;
+    default:
+        return std::nullopt;
+    }
+}
+
+wxString InspectorHeaderText(InspectorColumn column, units::Style style)
+{
+    const wxString header = wxGetTranslation(InspectorHeader(column));
+    if (style == units::Style::Scientific || !DimensionOf(column))
+        return header;
+    const int unit = header.Find(" (");
+    return unit == wxNOT_FOUND ? header : header.Left(static_cast<std::size_t>(unit));
+}
+
+wxString InspectorRow::Text(InspectorColumn column, units::Style style) const
 {
     switch (column)
     {
@@ -98,7 +127,9 @@ wxString InspectorRow::Text(InspectorColumn column) const
     case InspectorColumn::Colour:
         return wxString::Format("#%02X%02X%02X", red, green, blue);
     default:
-        return wxString::Format("%e", Value(*this, column));
+        if (style == units::Style::Scientific || !DimensionOf(column))
+            return wxString::Format("%e", Value(*this, column));
+        return units::Format(Value(*this, column), *DimensionOf(column), style);
     }
 }
 
@@ -210,12 +241,16 @@ InspectorEdit EditCell(const univers& u, int index, InspectorColumn column, cons
         edit.change = Change::EditBody(index, body, CleanBodyName(text.utf8_string()));
         return edit;
     }
-    double number = 0.0;
-    if (!text.ToDouble(&number))
+    const units::Reading reading =
+        units::Parse(text, DimensionOf(column).value_or(units::Dimension::Length));
+    if (!reading.value)
     {
-        edit.refusal = wxString::Format(_("%s: \"%s\" is not a number"), header, text);
+        edit.refusal = reading.numberRead
+                           ? header + ": " + reading.why
+                           : wxString::Format(_("%s: \"%s\" is not a number"), header, text);
         return edit;
     }
+    const double number = *reading.value;
     // As Add Object: a NaN or infinite body would spread NaN to every body it pulls.
     if (!std::isfinite(static_cast<float>(number)))
     {
@@ -251,7 +286,7 @@ InspectorEdit EditCell(const univers& u, int index, InspectorColumn column, cons
     return edit;
 }
 
-wxString OrbitFiguresText(const univers& u, int index)
+wxString OrbitFiguresText(const univers& u, int index, units::Style style)
 {
     if (index < 0 || index >= u.GetSystemNumber())
         return wxString();
@@ -259,14 +294,18 @@ wxString OrbitFiguresText(const univers& u, int index)
     if (!f)
         return wxString::Format(_("No body pulls %s"), BodyTitle(u, index));
     const wxString unbound = _("unbound");
-    const auto length = [&](double metres) {
-        return f->bound ? wxString::Format("%.4e m", metres) : unbound;
+    const bool scientific = style == units::Style::Scientific;
+    const auto metres = [&](double value) {
+        return units::Format(value, units::Dimension::Length, style, "%.4e");
     };
+    const auto length = [&](double value) { return f->bound ? metres(value) : unbound; };
+    const wxString period =
+        !f->bound    ? unbound
+        : scientific ? wxString::Format("%.4e s (%.4g days)", f->period, f->period / 86400.0)
+                     : units::Format(f->period, units::Dimension::Time, style);
     return wxString::Format(_("Orbit about %s"), BodyTitle(u, f->attractor)) + "\n" +
            _("Semi-major axis: ") + length(f->semiMajorAxis) + "\n" +
            wxString::Format(_("Eccentricity: %.6f"), f->eccentricity) + "\n" + _("Period: ") +
-           (f->bound ? wxString::Format("%.4e s (%.4g days)", f->period, f->period / 86400.0)
-                     : unbound) +
-           "\n" + _("Periapsis: ") + wxString::Format("%.4e m", f->periapsis) + "\n" +
-           _("Apoapsis: ") + length(f->apoapsis);
+           period + "\n" + _("Periapsis: ") + metres(f->periapsis) + "\n" + _("Apoapsis: ") +
+           length(f->apoapsis);
 }

@@ -34,6 +34,12 @@ inline constexpr int kInspectorColumns = static_cast<int>(InspectorColumn::Speed
 
 /// The header of column, untranslated: "Mass (kg)".
 const char* InspectorHeader(InspectorColumn column);
+/// The header as shown under style, translated: InspectorHeader under
+/// Scientific units; without its SI unit under others, whose every cell
+/// names its own ("Mass").
+wxString InspectorHeaderText(InspectorColumn column, units::Style style);
+/// What a number column measures; empty for the number, name and colour.
+std::optional<units::Dimension> DimensionOf(InspectorColumn column);
 /// Whether a cell of column may be edited in place.
 bool IsEditable(InspectorColumn column);
 
@@ -47,8 +53,9 @@ struct InspectorRow
     double x = 0, y = 0, vx = 0, vy = 0;        ///< m, m/s
     double distance = 0, speed = 0;             ///< from the view's centre: m, m/s
     /// The row's value in column as text ("%e" under the current locale for
-    /// numbers, "#RRGGBB" for the colour).
-    wxString Text(InspectorColumn column) const;
+    /// numbers under Scientific units, else as style shows them; "#RRGGBB"
+    /// for the colour).
+    wxString Text(InspectorColumn column, units::Style style = units::Style::Scientific) const;
 };
 
 /// The row of body index of u, its distance and speed from centre (the
@@ -97,7 +104,8 @@ struct InspectorEdit
 
 /// The edit of body index's cell of column to text: a number read as Add
 /// Object reads its fields (the whole text a number that stays finite in
-/// single precision), or a name (cleaned as names are kept). Refused, with
+/// single precision, bare in SI or with a unit of the column's:
+/// units::Parse), or a name (cleaned as names are kept). Refused, with
 /// the reason naming the column and the value, for a read-only column, a
 /// body that is not there or a value Add would refuse. The edited body keeps
 /// its other values (a new velocity also becomes its old one, as Add gives).
@@ -106,7 +114,9 @@ InspectorEdit EditCell(const univers& u, int index, InspectorColumn column, cons
 /// The orbit figures of body index of u (OrbitOf), one a line: "Orbit about
 /// Object 0 (Sun)", the semi-major axis, eccentricity, period, periapsis
 /// and apoapsis, each "unbound" where the orbit has none; a line saying so
-/// when no body pulls it, and nothing for an index outside the table.
-wxString OrbitFiguresText(const univers& u, int index);
+/// when no body pulls it, and nothing for an index outside the table. The
+/// lengths and the period as style shows them ("%.4e" SI under Scientific).
+wxString OrbitFiguresText(const univers& u, int index,
+                          units::Style style = units::Style::Scientific);
 
 #endif // PELASTRUM_INSPECTORTABLE_H

@@ -112,7 +112,7 @@ std::string FormatEpoch(Epoch epoch)
     return text;
 }
 
-wxString FormatDate(Epoch epoch, double elapsed, Style style)
+wxString FormatDate(Epoch epoch, double elapsed, Style style, DateParts parts)
 {
     const double instant = std::floor(static_cast<double>(epoch) + elapsed);
     if (!std::isfinite(instant) || instant < kFirst || instant >= kEnd)
@@ -128,6 +128,14 @@ wxString FormatDate(Epoch epoch, double elapsed, Style style)
     const Civil c = CivilFromDays(days);
     const int hour = static_cast<int>(rest / 3600), minute = static_cast<int>(rest / 60 % 60);
     const auto year = static_cast<long long>(c.year);
+    const char* month = kMonths[c.month - 1];
+    if (parts == DateParts::TimeOnly)
+        return wxString::Format("%02d:%02d", hour, minute);
+    if (parts == DateParts::DateOnly)
+        return style == Style::Astronomical ? wxString::Format("%lld %s %d", year, month, c.day)
+               : style == Style::EverydaySi
+                   ? wxString::Format("%d %s %lld", c.day, month, year)
+                   : wxString::Format("%04lld-%02d-%02d", year, c.month, c.day);
     switch (style)
     {
     case Style::Astronomical:

@@ -30,11 +30,21 @@ std::optional<Epoch> ParseEpoch(std::string_view text);
 /// The instant as ParseEpoch reads it: "2026-01-01T00:00:00Z".
 std::string FormatEpoch(Epoch epoch);
 
+/// Which parts of an instant a text shows.
+enum class DateParts
+{
+    DateAndTime, ///< the read-out's and the inspector's
+    DateOnly,    ///< "2026 May 21": a plot's ticks days apart
+    TimeOnly,    ///< "14:03": a plot's ticks within a day or two
+};
+
 /// The date and time elapsed seconds after epoch, as shown under style:
 /// Scientific "2026-05-21T14:03:45Z", Astronomical "2026 May 21 14:03 UTC",
-/// Everyday SI "21 May 2026, 14:03 UTC". Empty when the date falls outside
-/// years 1 to 9999 or elapsed is not finite.
-wxString FormatDate(Epoch epoch, double elapsed, Style style);
+/// Everyday SI "21 May 2026, 14:03 UTC" (the date alone "2026-05-21",
+/// "2026 May 21", "21 May 2026"; the time alone "14:03"). Empty when the
+/// date falls outside years 1 to 9999 or elapsed is not finite.
+wxString FormatDate(Epoch epoch, double elapsed, Style style,
+                    DateParts parts = DateParts::DateAndTime);
 } // namespace units
 
 #endif // PELASTRUM_CALENDARDATE_H

@@ -384,6 +384,7 @@ Reading Parse(const wxString& text, Dimension dimension)
     // each length costs nothing.
     constexpr std::size_t kLongest = 200;
     wxString number, rest;
+    bool spaced = false; // a space between the number and what follows
     for (std::size_t length = std::min(trimmed.length(), kLongest); length > 0; --length)
     {
         double probe = 0.0;
@@ -392,16 +393,29 @@ Reading Parse(const wxString& text, Dimension dimension)
         {
             number = start;
             rest = trimmed.Mid(length).Strip(wxString::both);
+            spaced = rest.length() < trimmed.length() - length;
             break;
         }
     }
-    if (number.empty() || trimmed.length() > kLongest)
+    // What follows a number is a unit or a power of ten: it starts with a
+    // letter or a sign, never with what continues a number ("1e400" is no
+    // "1e40" and a unit "0", "1.2.3" no "1.2" and ".3").
+    const wxUniChar next = rest.empty() ? wxUniChar(' ') : rest[0];
+    const bool continuesNumber =
+        (next >= '0' && next <= '9') || next == '.' || next == ',' || next == '+' || next == '-';
+    if (number.empty() || trimmed.length() > kLongest || continuesNumber)
     {
         reading.why = Quote(trimmed) + " is not a number";
         return reading;
     }
+    // A unit refusal is told only for a text that reads as a number and a
+    // unit: a symbol of the table, or a word set apart by a space ("3
+    // furlongs"); "1e" and "0x" are numbers mistyped.
+    reading.numberRead =
+        spaced || FindUnit(rest.utf8_string()) != nullptr || next == '*' || next == kTimes;
     // A power of ten in the shown form joins the number's text, so that
     // "5.97 x 10^24" reads as "5.97e24" does, rounded once.
+    bool powered = false;
     if (!rest.empty() && (rest[0] == 'x' || rest[0] == 'X' || rest[0] == '*' || rest[0] == kTimes))
     {
         const wxString afterSign = rest.Mid(1).Strip(wxString::leading);
@@ -411,9 +425,18 @@ Reading Parse(const wxString& text, Dimension dimension)
         {
             number += wxString::Format("e%ld", exponent);
             rest = unit;
+            powered = true;
         }
     }
+    // Without a unit or a power the text is a bare number, which the first
+    // reading refused ("5 " is not wholly a number).
     double value = 0.0;
+    if (rest.empty() && !powered)
+    {
+        reading.numberRead = false;
+        reading.why = Quote(trimmed) + " is not a number";
+        return reading;
+    }
     if (!number.ToDouble(&value))
     {
         reading.why = Quote(trimmed) + " is not a number";
@@ -425,8 +448,10 @@ Reading Parse(const wxString& text, Dimension dimension)
         const Unit* unit = FindUnit(rest.utf8_string());
         if (unit == nullptr)
         {
-            reading.why = Quote(trimmed) + ": " + Quote(rest) + " is not a unit; " + noun +
-                          " takes " + SymbolsOf(dimension);
+            reading.why = !reading.numberRead
+                              ? Quote(trimmed) + " is not a number"
+                              : Quote(trimmed) + ": " + Quote(rest) + " is not a unit; " + noun +
+                                    " takes " + SymbolsOf(dimension);
             return reading;
         }
         if (unit->dimension != dimension)

@@ -73,6 +73,9 @@ struct Reading
 {
     std::optional<double> value; ///< SI; empty when the text was refused
     wxString why;                ///< when refused, one clause: "'3 kg' is a mass, not a length"
+    /// Refused for its unit or its range, not for want of a number: the text
+    /// began with a number.
+    bool numberRead = false;
 };
 
 /// Reads text as a quantity of dimension: a number in the current numeric

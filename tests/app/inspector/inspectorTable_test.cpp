@@ -175,7 +175,11 @@ TEST(InspectorTable, RefusesWhatAddRefusesAndSaysWhy)
     } cases[] = {
         {1, InspectorColumn::Mass, "heavy", "Mass (kg): \"heavy\" is not a number"},
         {1, InspectorColumn::Mass, "", "Mass (kg): \"\" is not a number"},
-        {1, InspectorColumn::Vx, "12 m/s", "vx (m/s): \"12 m/s\" is not a number"},
+        {1, InspectorColumn::Vx, "12 kg",
+         "vx (m/s): '12 kg' is a mass, not a speed (m/s, km/s, km/h, AU/d)"},
+        {1, InspectorColumn::X, "3 parsecs",
+         "x (m): '3 parsecs': 'parsecs' is not a unit; a length takes m, mm, cm, km, Mm, Gm, AU, "
+         "au, ly, pc"},
         {1, InspectorColumn::Radius, "1e39",
          "Radius (m): 1e39 is not finite in single precision (at most 3.4e38)"},
         {1, InspectorColumn::X, "nan",
@@ -196,6 +200,30 @@ TEST(InspectorTable, RefusesWhatAddRefusesAndSaysWhy)
     EXPECT_TRUE(EditCell(u, 1, InspectorColumn::Mass, "-5").change.has_value());
     EXPECT_TRUE(EditCell(u, 1, InspectorColumn::Mass, "0").change.has_value());
     EXPECT_TRUE(EditCell(u, 1, InspectorColumn::X, "1e-50").change.has_value());
+}
+
+// A cell takes a number with a unit of its column, as Add's fields do.
+TEST(InspectorTable, CellsTakeUnits)
+{
+    const univers u = Named();
+    const struct
+    {
+        InspectorColumn column;
+        const char* text;
+        float (systeme::*get)() const;
+        float want;
+    } cases[] = {
+        {InspectorColumn::X, "1 AU", &systeme::GetX, 149597870700.0f},
+        {InspectorColumn::Vy, "30 km/s", &systeme::GetVy, 30000.0f},
+        {InspectorColumn::Mass, "5.97e24 kg", &systeme::GetMass, 5.97e24f},
+        {InspectorColumn::Radius, "6371 km", &systeme::GetRadius, 6.371e6f},
+    };
+    for (const auto& c : cases)
+    {
+        const InspectorEdit edit = EditCell(u, 1, c.column, c.text);
+        ASSERT_TRUE(edit.change.has_value()) << c.text << ": " << edit.refusal;
+        EXPECT_EQ((edit.change->body.*c.get)(), c.want) << c.text;
+    }
 }
 
 // The figures as the panel shows them: "unbound" where there is no ellipse.

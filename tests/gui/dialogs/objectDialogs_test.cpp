@@ -9,11 +9,13 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "addObjectDialog.h"
 #include "listObjectDialog.h"
 #include "objectListCanvas.h"
+#include "objectPropertiesDialog.h"
 #include "removeObjectDialog.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
@@ -97,7 +99,7 @@ TEST_F(ObjectDialogTest, AddRefusesBadFieldsThenAddsTheCorrectedBody)
     const univers before = Universe();
     // One bad field among five good ones; "nan", "inf" and values beyond the
     // float range are refused like text that is not a number.
-    const wxString bad[] = {"", "12kg", "nan", "inf", "-inf", "1e39", "1e400", "0x"};
+    const wxString bad[] = {"", "12xyz", "nan", "inf", "-inf", "1e39", "1e400", "0x"};
     for (const wxString& b : bad)
     {
         wxTEST_DIALOG(
@@ -135,6 +137,60 @@ TEST_F(ObjectDialogTest, AddRefusesBadFieldsThenAddsTheCorrectedBody)
     EXPECT_EQ(FirstDifference(Universe().GetSystem(6),
                               systeme(1e7f, -2.5e6f, 100.0f, -3000.5f, 5.97e24f, 6.4e6f)),
               "");
+}
+
+// Fields take numbers with units; one that does not fit its field is refused
+// naming the field, the text and the units the field takes.
+TEST_F(ObjectDialogTest, AddTakesUnitsAndRefusesOnesThatDoNotFit)
+{
+    const univers before = Universe();
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      Fill(dlg, {"1 Mearth", "6371 km", "3 kg", "0", "0", "0"});
+                      Click(ButtonLabelled(dlg, "Create &Object"));
+                      return wxID_CANCEL;
+                  }),
+                  ExpectMessage("Bad parameters\n\nPosition x (m): '3 kg' is a mass, not a length "
+                                "(m, mm, cm, km, Mm, Gm, AU, au, ly, pc)"));
+    EXPECT_EQ(FirstDifference(Universe(), before), "");
+
+    wxTEST_DIALOG(
+        Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+            Fill(dlg, {"5.97e24 kg", "6371 km", "1 AU", "-2 Gm", "0.5 km/s", "29.78 km/s"});
+            Click(ButtonLabelled(dlg, "Create &Object"));
+            return wxID_CANCEL;
+        }));
+    ASSERT_EQ(Universe().GetSystemNumber(), before.GetSystemNumber() + 1);
+    EXPECT_EQ(
+        FirstDifference(Universe().GetSystem(before.GetSystemNumber()),
+                        systeme(149597870700.0f, -2e9f, 500.0f, 29780.0f, 5.97e24f, 6.371e6f)),
+        "");
+}
+
+// Under Astronomical units Properties shows every value with its unit, and
+// OK without a change keeps the body bit for bit.
+TEST_F(ObjectDialogTest, PropertiesInAstronomicalUnitsKeepTheBody)
+{
+    frame->GetSession().SetUnits(units::Style::Astronomical);
+    const systeme body(149597870700.0f, -3.0e8f, 1234.5f, 29780.25f, 5.9722e24f, 6.371e6f);
+    objectPropertiesDialog dialog(frame, body, 3, "", units::Style::Astronomical);
+    const std::vector<wxTextCtrl*> fields = Find<wxTextCtrl>(&dialog);
+    ASSERT_GE(fields.size(), 6u);
+    EXPECT_EQ(fields[2]->GetValue(), "0.999999955 AU"); // 1 AU rounded to single precision
+    EXPECT_EQ(fields[5]->GetValue(), "29.78025 km/s");
+    wxTEST_DIALOG(dialog.ShowModal(), Drive<objectPropertiesDialog>([&](objectPropertiesDialog* d) {
+                      Click(ButtonLabelled(d, "&OK"));
+                      return wxID_CANCEL;
+                  }));
+    ASSERT_TRUE(dialog.Applied());
+    const systeme& got = dialog.GetBody();
+    for (const auto& [was, is] : {std::pair{body.GetMass(), got.GetMass()},
+                                  {body.GetRadius(), got.GetRadius()},
+                                  {body.GetX(), got.GetX()},
+                                  {body.GetY(), got.GetY()},
+                                  {body.GetVx(), got.GetVx()},
+                                  {body.GetVy(), got.GetVy()}})
+        EXPECT_EQ(was, is);
+    frame->GetSession().SetUnits(units::Style::Scientific);
 }
 
 TEST_F(ObjectDialogTest, AddAcceptsZeroAndNegativeMass)

@@ -179,8 +179,8 @@ protected:
             // Texts the dialog must refuse: not a number as a whole, or not
             // finite as a float.
             static const std::vector<const char*> bad = {
-                "",      " ",  "abc", "12kg", "nan", "inf",   "-inf", "1e39",        "-1e39",
-                "1e400", "0x", "1,5", "1e",   "--1", "1.2.3", "5 ",   "3.4028236e38"};
+                "",      " ",  "abc", "12xyz", "nan", "inf",   "-inf", "1e39",        "-1e39",
+                "1e400", "0x", "1,5", "1e",    "--1", "1.2.3", "5 ",   "3.4028236e38"};
             return {Pick(bad), false, 0.0};
         }
         if (Chance(0.05))

@@ -456,7 +456,7 @@ TEST_F(ViewMouseTest, PropertiesShowTheBodyAndPutTheEditedOneInItsPlace)
 TEST_F(ViewMouseTest, PropertiesRefuseBadFieldsAndKeepTheDialogOpen)
 {
     const univers before = Universe();
-    for (const wxString& bad : {wxString(""), wxString("12kg"), wxString("nan"), wxString("1e39")})
+    for (const wxString& bad : {wxString(""), wxString("12xyz"), wxString("nan"), wxString("1e39")})
     {
         SCOPED_TRACE(bad.utf8_string());
         wxTEST_DIALOG(RightClick(PixelOfBody(1), "Properties..."),

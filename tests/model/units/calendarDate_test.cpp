@@ -47,6 +47,14 @@ TEST(CalendarDate, DatesOfEachStyle)
     EXPECT_EQ(units::FormatDate(epoch, elapsed, Style::Scientific), "2026-05-21T14:03:45Z");
     EXPECT_EQ(units::FormatDate(epoch, elapsed, Style::Astronomical), "2026 May 21 14:03 UTC");
     EXPECT_EQ(units::FormatDate(epoch, elapsed, Style::EverydaySi), "21 May 2026, 14:03 UTC");
+    using units::DateParts;
+    EXPECT_EQ(units::FormatDate(epoch, elapsed, Style::Scientific, DateParts::DateOnly),
+              "2026-05-21");
+    EXPECT_EQ(units::FormatDate(epoch, elapsed, Style::Astronomical, DateParts::DateOnly),
+              "2026 May 21");
+    EXPECT_EQ(units::FormatDate(epoch, elapsed, Style::EverydaySi, DateParts::DateOnly),
+              "21 May 2026");
+    EXPECT_EQ(units::FormatDate(epoch, elapsed, Style::EverydaySi, DateParts::TimeOnly), "14:03");
     // Before the epoch, and ten thousand years on.
     EXPECT_EQ(units::FormatDate(epoch, -1.0, Style::Astronomical), "2025 Dec 31 23:59 UTC");
     EXPECT_EQ(units::FormatDate(epoch, 1e4 * 365.2425 * 86400.0, Style::Scientific), "");

@@ -96,12 +96,21 @@ TEST(QuantityUnits, RefusalsSayWhichTextAndWhy)
         {"1e308 AU", Dimension::Length, "'1e308 AU' is beyond the range of numbers"},
         {"5 x 10^ kg", Dimension::Mass, "is not a unit"},
         {"3 KM", Dimension::Length, "'KM' is not a unit"},
+        // Mistyped numbers are not a number and a unit.
+        {"1e400", Dimension::Length, "'1e400' is not a number"},
+        {"1.2.3", Dimension::Length, "'1.2.3' is not a number"},
+        {"1e", Dimension::Length, "'1e' is not a number"},
+        {"0x", Dimension::Length, "'0x' is not a number"},
+        {"12-3 m", Dimension::Length, "'12-3 m' is not a number"},
+        {"5 ", Dimension::Length, "'5' is not a number"}, // as a bare number always was
     };
     for (const auto& c : cases)
     {
         const units::Reading r = units::Parse(c.text, c.dimension);
         EXPECT_FALSE(r.value.has_value()) << c.text;
         EXPECT_TRUE(r.why.Contains(c.says)) << c.text << " gave: " << r.why;
+        // Only a number with a unit is refused for its unit.
+        EXPECT_EQ(r.numberRead, !r.why.Contains("is not a number")) << c.text;
     }
 }
 
