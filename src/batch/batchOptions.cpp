@@ -1,5 +1,9 @@
 #include "batchOptions.h"
 
+#include <wx/string.h>
+
+#include "quantityUnits.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -71,9 +75,26 @@ struct Reading
     std::string untilText;            // --until as written
 };
 
+// A time: a number of seconds, or a number with a unit of time ("6 h",
+// "1 d", "2 yr"; units::Parse). *why is set when a unit was refused.
+std::optional<double> ParseTime(std::string_view value, std::string* why)
+{
+    if (const std::optional<double> seconds = ParseReal(value))
+        return seconds;
+    // The tool runs in the "C" locale: a '.' separates the decimals.
+    const units::Reading r =
+        units::Parse(wxString::FromUTF8(value.data(), value.size()), units::Dimension::Time);
+    if (!r.value && r.numberRead)
+        *why = r.why.utf8_string();
+    return r.value;
+}
+
 Problem StoreDt(std::string_view value, Reading& r)
 {
-    const std::optional<double> dt = ParseReal(value);
+    std::string why;
+    const std::optional<double> dt = ParseTime(value, &why);
+    if (!why.empty())
+        return "--dt: " + why;
     // The model steps in single precision: the value must survive the
     // narrowing as a positive, finite float.
     const bool fits = dt && std::isfinite(*dt) && *dt > 0.0 &&
@@ -100,7 +121,10 @@ Problem StoreSteps(std::string_view value, Reading& r)
 
 Problem StoreUntil(std::string_view value, Reading& r)
 {
-    const std::optional<double> t = ParseReal(value);
+    std::string why;
+    const std::optional<double> t = ParseTime(value, &why);
+    if (!why.empty())
+        return "--until: " + why;
     if (!t || !std::isfinite(*t) || *t < 0.0)
         return "--until needs a finite number of seconds, 0 or more, not " + Quoted(value);
     r.until = *t;
@@ -348,10 +372,11 @@ std::string HelpText()
            "  --dt SECONDS     time step (default: the file's session step, else " +
            ShortestText(pelastrum::kDefaultTimeStep) +
            ");\n"
-           "                   taken in single precision, as the program does\n"
+           "                   taken in single precision, as the program does;\n"
+           "                   SECONDS may carry a unit of time: 6h, '1 d', 2yr\n"
            "  --steps N        run N steps (0 runs none: a report or a conversion only)\n"
-           "  --until SECONDS  run ceil(SECONDS / dt) steps; one of --steps and --until\n"
-           "                   is required\n"
+           "  --until SECONDS  run ceil(SECONDS / dt) steps (a unit of time may follow,\n"
+           "                   as for --dt); one of --steps and --until is required\n"
            "  --every K        CSV rows every K steps, step 0 included (default 1)\n"
            "  --csv OUT.csv    trajectories: step,time_s,object,x_m,y_m,vx_m_s,vy_m_s, one\n"
            "                   row per body; numbers with nine significant digits, which\n"

@@ -48,6 +48,10 @@ TEST(BatchOptions, AcceptedCommandLines)
         // one Julian year at the default step
         {{"u.plm", "--until", "31557600"}, 150, 210384, 1, "u.plm", "", "", false},
         {{"u.plm", "--until", "0"}, 150, 0, 1, "u.plm", "", "", false},
+        // times with units
+        {{"u.plm", "--until", "1yr"}, 150, 210384, 1, "u.plm", "", "", false},
+        {{"u.plm", "--dt", "6h", "--until", "2 d"}, 21600, 8, 1, "u.plm", "", "", false},
+        {{"u.plm", "--dt", "150s", "--steps", "1"}, 150, 1, 1, "u.plm", "", "", false},
         {{"u.plm", "--dt", "+2", "--steps", "3", "--every", "7", "--csv", "a.csv", "--save=b.plm",
           "--report"},
          2,
@@ -129,7 +133,11 @@ TEST(BatchOptions, RejectedCommandLinesSayWhy)
         {{"u.plm", "--steps", "1", "--dt", "1e39"}, "--dt needs"},  // infinite as a float
         {{"u.plm", "--steps", "1", "--dt", "1e-50"}, "--dt needs"}, // 0 as a float
         {{"u.plm", "--steps", "1", "--dt", "1,5"}, "--dt needs"},
-        {{"u.plm", "--steps", "1", "--dt", "150s"}, "--dt needs"},
+        {{"u.plm", "--steps", "1", "--dt", "150 furlongs"},
+         "--dt: '150 furlongs': 'furlongs' is not a unit; a time takes s, ms, min, h"},
+        {{"u.plm", "--steps", "1", "--dt", "3AU"},
+         "--dt: '3AU' is a length, not a time (s, ms, min, h, d, day, days, yr, year, years)"},
+        {{"u.plm", "--until", "2 kg"}, "--until: '2 kg' is a mass, not a time"},
         {{"u.plm", "--steps", "1", "--dt="}, "--dt needs"},
         {{"u.plm", "--steps", "-1"}, "--steps needs"},
         {{"u.plm", "--steps", "1.5"}, "--steps needs"},
