@@ -80,3 +80,36 @@ TEST_F(BodyReadoutGerman, WritesNumbersWithTheLocalesSeparator)
               "4,220000e+07 m\nSpeed = 3,100000e+03 m/s");
 }
 } // namespace
+
+// The same body and time under each style of units, and the time line with
+// an epoch: a date, in the style's form.
+TEST(BodyReadout, ReadsInTheChosenUnits)
+{
+    const univers u = Starting();
+    EXPECT_EQ(BodyReadout(u, 1, 0, units::Style::Astronomical).utf8_string(),
+              "Object 1\nMass = 250 kg\nRadius = 20 m\nDistance = 42200 km\nSpeed = 3.1 km/s");
+    EXPECT_EQ(BodyReadout(u, 0, 0, units::Style::EverydaySi).utf8_string(),
+              "Object 0\nMass = 5.98 \xC3\x97 10\xC2\xB2\xE2\x81\xB4 kg\nRadius = 6.378 Mm\n"
+              "Distance = 0 m\nSpeed = 0 m/s");
+
+    const struct
+    {
+        double time;
+        units::Style style;
+        bool dated;
+        const char* text;
+    } cases[] = {
+        {150.0, units::Style::Scientific, false, "Time : 1.500000e+02 s"},
+        {150.0, units::Style::Astronomical, false, "Time : 2.5 min"},
+        {1.21344e7, units::Style::Astronomical, false, "Time : 140.4 d"},
+        {1.21344e7, units::Style::EverydaySi, false, "Time : 1.213 \xC3\x97 10\xE2\x81\xB7 s"},
+        {1.21344e7, units::Style::Astronomical, true, "Time : 2026 May 21 10:40 UTC"},
+        {1.21344e7, units::Style::Scientific, true, "Time : 2026-05-21T10:40:00Z"},
+        // A time beyond the calendar's years falls back on the number.
+        {1e15, units::Style::Astronomical, true, "Time : 3.169 \xC3\x97 10\xE2\x81\xB7 yr"},
+    };
+    const std::optional<units::Epoch> epoch = units::ParseEpoch("2026-01-01T00:00:00Z");
+    for (const auto& c : cases)
+        EXPECT_EQ(TimeReadout(c.time, c.style, c.dated ? epoch : std::nullopt).utf8_string(),
+                  c.text);
+}

@@ -216,6 +216,18 @@ sessionfile::Settings Opening(int unzooms, int faster, IntegratorKind kind, bool
     return s;
 }
 
+sessionfile::Settings Astronomical(sessionfile::Settings s)
+{
+    s.units = units::Style::Astronomical;
+    return s;
+}
+
+sessionfile::Settings Dated(sessionfile::Settings s, const char* epoch)
+{
+    s.epoch = units::ParseEpoch(epoch);
+    return s;
+}
+
 std::string WithSessionLine(const std::string& text, const sessionfile::Settings& session)
 {
     std::size_t at = 0;
@@ -236,7 +248,7 @@ const std::vector<Example>& All()
         {"earth-satellites.plm", "the universe the program opens with", &EarthSatellites, nullptr,
          Opening(0, 0, IntegratorKind::Classic)},
         {"inner-planets.plm", "the Sun, Mercury, Venus, the Earth with the Moon, and Mars",
-         &InnerPlanets, nullptr, Opening(11, 6, IntegratorKind::Pefrl)},
+         &InnerPlanets, nullptr, Astronomical(Opening(11, 6, IntegratorKind::Pefrl))},
         {"binary-star.plm", "two stars in a mutual orbit and a planet around the pair", &BinaryStar,
          nullptr, Opening(8, 0, IntegratorKind::Pefrl, true)},
         {"figure-eight.plm", "three equal masses chasing one another along a figure eight",
@@ -244,7 +256,8 @@ const std::vector<Example>& All()
         {"ring-1000.plm", "a planet and 1000 massless particles on circular orbits", &Ring1000,
          nullptr, Opening(0, 0, IntegratorKind::Classic)},
         {"solar-system-2026.plm", "the Sun and the planets on 1 January 2026, in one plane",
-         &SolarSystem2026, &SolarSystem2026Text, Opening(11, 10, IntegratorKind::Pefrl)},
+         &SolarSystem2026, &SolarSystem2026Text,
+         Dated(Astronomical(Opening(11, 10, IntegratorKind::Pefrl)), kSolarSystemEpoch)},
         {"galaxy-10000.plm", "a heavy centre and a disc of 10,000 light bodies", &Galaxy10000,
          nullptr, Opening(11, 9, IntegratorKind::Leapfrog)},
     };

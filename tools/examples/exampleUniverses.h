@@ -32,6 +32,17 @@ struct Example
 sessionfile::Settings Opening(int unzooms, int faster, IntegratorKind kind,
                               bool centreOfMass = false);
 
+/// s shown in Astronomical units when opened (its Session line's units).
+sessionfile::Settings Astronomical(sessionfile::Settings s);
+/// s with an epoch ("2026-01-01T00:00:00Z": units::ParseEpoch), so that the
+/// window shows the calendar date of its time.
+sessionfile::Settings Dated(sessionfile::Settings s, const char* epoch);
+
+/// The instant the Solar System example's state is for: 2026-01-01 00:00
+/// TT, which is 69.184 s after UTC in 2026 (37 leap seconds and TT - TAI =
+/// 32.184 s), to the second.
+inline constexpr const char* kSolarSystemEpoch = "2025-12-31T23:58:51Z";
+
 /// text, a universe file's whole text, with the Session line of session
 /// after its count line (its third line).
 std::string WithSessionLine(const std::string& text, const sessionfile::Settings& session);

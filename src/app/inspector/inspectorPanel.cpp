@@ -111,8 +111,12 @@ InspectorPanel::InspectorPanel(wxWindow* parent, Session& watched, view2DWindow&
     }
     sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
     ShowHeaders();
-    ShowDate();
     Rebuild();
+}
+
+wxString InspectorPanel::GetDateText() const
+{
+    return date->IsShown() ? date->GetLabel() : wxString();
 }
 
 void InspectorPanel::ShowDate()
@@ -159,6 +163,7 @@ void InspectorPanel::Rebuild()
     const int row = rows.RowOfBody(selected);
     if (row >= 0)
         table->Select(model->GetItem(static_cast<unsigned int>(row)));
+    ShowDate();
     ShowSelected();
 }
 

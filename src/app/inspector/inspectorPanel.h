@@ -58,6 +58,8 @@ public:
 
     /// The table control and its rows (for tests and the benchmarks).
     wxDataViewCtrl* GetTableControl() const { return table; }
+    /// The calendar date the panel shows; empty when the universe has no epoch.
+    wxString GetDateText() const;
     const InspectorTable& GetRows() const { return rows; }
     /// The mass slider.
     wxSlider* GetMassSlider() const { return massSlider; }
