@@ -1,13 +1,17 @@
 #include "lastSession.h"
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "atomicFile.h"
@@ -58,6 +62,59 @@ wxString UndoPath(const wxString& folder)
 bool IsKept(const wxString& folder)
 {
     return wxFileName::FileExists(SessionPath(folder));
+}
+
+namespace
+{
+constexpr char kInstancePrefix[] = "instance-";
+
+// The kept sessions of folder and its instance folders, newest first (by
+// the universe file's time, to the nanosecond the file system keeps).
+std::vector<std::pair<std::filesystem::file_time_type, wxString>>
+KeptFolders(const wxString& folder, bool instancesOnly)
+{
+    std::vector<std::pair<std::filesystem::file_time_type, wxString>> found;
+    const auto add = [&found](const wxString& f) {
+        std::error_code error;
+        const auto when = std::filesystem::last_write_time(SessionPath(f).fn_str().data(), error);
+        if (!error)
+            found.emplace_back(when, f);
+    };
+    if (!instancesOnly)
+        add(folder);
+    wxDir dir;
+    if (wxFileName::DirExists(folder) && dir.Open(folder))
+    {
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxString(kInstancePrefix) + "*", wxDIR_DIRS); more;
+             more = dir.GetNext(&name))
+            add(wxFileName(folder, name).GetFullPath());
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    return found;
+}
+} // namespace
+
+wxString InstanceFolder(const wxString& folder, unsigned long processId)
+{
+    return wxFileName(folder, wxString::Format("%s%lu", kInstancePrefix, processId)).GetFullPath();
+}
+
+wxString NewestKept(const wxString& folder)
+{
+    const wxLogNull quiet;
+    const auto found = KeptFolders(folder, false);
+    return found.empty() ? wxString() : found.front().second;
+}
+
+void PruneInstances(const wxString& folder, std::size_t keep, const wxString& except)
+{
+    const wxLogNull quiet;
+    const auto found = KeptFolders(folder, true);
+    for (std::size_t i = keep; i < found.size(); ++i)
+        if (found[i].second != except)
+            wxFileName::Rmdir(found[i].second, wxPATH_RMDIR_RECURSIVE);
 }
 
 Kept Keep(const Session& session, float zoom, const wxString& folder)

@@ -29,6 +29,17 @@ wxString UndoPath(const wxString& folder);
 /// True when folder holds a kept session.
 bool IsKept(const wxString& folder);
 
+/// Where a program that does not own folder (another one runs and keeps
+/// its session there) keeps its own: a folder of its own inside it, named
+/// by its process id, so that two programs never replace each other's.
+wxString InstanceFolder(const wxString& folder, unsigned long processId);
+/// Of folder and the instance folders inside it, the one whose session was
+/// kept last (its universe file the newest); empty when none holds one.
+wxString NewestKept(const wxString& folder);
+/// Removes the instance folders inside folder but the newest keep of them
+/// (and but except, a folder in use), so that they do not pile up.
+void PruneInstances(const wxString& folder, std::size_t keep, const wxString& except);
+
 /// What Keep did.
 struct Kept
 {

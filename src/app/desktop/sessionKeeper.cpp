@@ -1,6 +1,8 @@
 #include "sessionKeeper.h"
 
+#include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/utils.h>
 
 #include <utility>
 
@@ -23,9 +25,13 @@ constexpr unsigned kWorthKeeping = SessionChanged::kUniverse | SessionChanged::k
 SessionKeeper::SessionKeeper(Session& s, std::function<float()> viewZoom,
                              const wxString& stateFolder, const wxString& config)
     : session(s), zoom(std::move(viewZoom)), folder(stateFolder),
+      owner(std::make_unique<InstanceLock>(wxFileName(folder, "keeper.lock").GetFullPath())),
+      keepFolder(owner->Held() ? folder : lastsession::InstanceFolder(folder, wxGetProcessId())),
       configFile(config.empty() ? configfile::DefaultPath() : config),
-      kept(lastsession::IsKept(folder))
+      kept(!lastsession::NewestKept(folder).empty())
 {
+    // The sessions of programs that ran beside another: the newest few stay.
+    lastsession::PruneInstances(folder, kKeptInstances, keepFolder);
     subscription = session.Subscribe([this](const SessionChanged& c) {
         if (c.Any(kWorthKeeping))
             changed = true;
@@ -43,7 +49,7 @@ bool SessionKeeper::KeepIfChanged()
 {
     if (!changed)
         return true;
-    const lastsession::Kept result = lastsession::Keep(session, zoom(), folder);
+    const lastsession::Kept result = lastsession::Keep(session, zoom(), keepFolder);
     if (!result.ok)
     {
         configfile::WriteValue(configFile, kFailureKey, result.error);
@@ -73,7 +79,9 @@ wxString SessionKeeper::StartMessage()
 
 lastsession::Restored SessionKeeper::Restore()
 {
-    const lastsession::Restored restored = lastsession::Restore(session, folder);
+    const wxString newest = lastsession::NewestKept(folder);
+    const lastsession::Restored restored =
+        lastsession::Restore(session, newest.empty() ? folder : newest);
     // What is in place now is what is kept.
     if (restored.ok)
         changed = false;

@@ -9,8 +9,11 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <memory>
 
+#include "instanceLock.h"
 #include "lastSession.h"
 
 class Session;
@@ -20,11 +23,17 @@ class Session;
 /// last keep is written, so that starting and ending the program without
 /// touching anything never replaces a session kept earlier. A failure is
 /// remembered in the configuration file, to be told at the next start.
+/// The first program running keeps in the state folder itself; one started
+/// while it runs keeps in an instance folder of its own inside it, so that
+/// neither replaces the other's session, and Restore brings back whichever
+/// was kept last.
 class SessionKeeper : public wxTimer
 {
 public:
     /// The autosave's period while the universe changes.
     static constexpr std::chrono::milliseconds kAutosavePeriod{5 * 60 * 1000};
+    /// Instance folders kept at most (the newest), besides the state folder's own.
+    static constexpr std::size_t kKeptInstances = 4;
 
     /// zoom gives the view's scale (px/m) to keep with the session; folder
     /// is the state folder; configFile, when empty, the program's
@@ -49,8 +58,11 @@ public:
     /// File, Restore Last Session: the kept session in place of the current
     /// one (lastsession::Restore).
     lastsession::Restored Restore();
-    /// The folder kept in.
+    /// The state folder.
     const wxString& GetFolder() const { return folder; }
+    /// The folder this program keeps its session in: the state folder, or
+    /// its own instance folder when another program owns that.
+    const wxString& GetKeepFolder() const { return keepFolder; }
 
 private:
     void Notify() override;
@@ -58,10 +70,12 @@ private:
     Session& session;
     std::function<float()> zoom;
     wxString folder;
+    std::unique_ptr<InstanceLock> owner; // held: this program keeps in folder itself
+    wxString keepFolder;
     wxString configFile;
     int subscription = 0;
     bool changed = false; // since the start, the last keep or the last restore
-    bool kept = false;    // a session is kept in folder
+    bool kept = false;    // a session is kept in folder or one of its instance folders
 };
 
 #endif // PELASTRUM_SESSIONKEEPER_H

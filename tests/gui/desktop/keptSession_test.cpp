@@ -141,6 +141,62 @@ TEST_F(KeptSessionTest, TheAutosaveKeepsAChangingSessionWithoutAnExit)
     EXPECT_TRUE(keeper.HasKept());
 }
 
+// Two programs at once: the one started second keeps in a folder of its own,
+// so neither replaces the other's session, and a later run restores the one
+// kept last. Instance folders do not pile up.
+TEST_F(KeptSessionTest, TwoProgramsKeepOneSessionEach)
+{
+    const wxString configPath = wxString::FromUTF8(state / "config");
+    Session first(testsupport::StartingUniverse()), second(testsupport::StartingUniverse());
+    univers firstKept, secondKept;
+    {
+        SessionKeeper a(
+            first, [] { return 2e-6f; }, Folder(), configPath);
+        SessionKeeper b(
+            second, [] { return 2e-6f; }, Folder(), configPath);
+        EXPECT_EQ(a.GetKeepFolder(), Folder());
+        EXPECT_NE(b.GetKeepFolder(), Folder());
+        first.Apply(Change::AddBody(systeme(1e9f, 0.0f, 0.0f, 10.0f, 1e20f, 1e5f)));
+        second.Apply(Change::AddBody(systeme(-2e9f, 0.0f, 0.0f, -10.0f, 3e20f, 2e5f)));
+        ASSERT_TRUE(a.KeepIfChanged());
+        ASSERT_TRUE(b.KeepIfChanged());
+        firstKept = first.GetUniverse();
+        secondKept = second.GetUniverse();
+        EXPECT_TRUE(lastsession::IsKept(Folder()));
+        EXPECT_TRUE(lastsession::IsKept(b.GetKeepFolder()));
+    }
+    // Both ended; the next run owns the folder and offers the newest.
+    Session next;
+    {
+        SessionKeeper c(
+            next, [] { return 2e-6f; }, Folder(), configPath);
+        EXPECT_EQ(c.GetKeepFolder(), Folder());
+        EXPECT_TRUE(c.HasKept());
+        ASSERT_TRUE(c.Restore().ok);
+        EXPECT_EQ(testsupport::FirstDifference(next.GetUniverse(), secondKept), "");
+        // The first program's session is still there, whole.
+        Session check;
+        ASSERT_TRUE(lastsession::Restore(check, Folder()).ok);
+        EXPECT_EQ(testsupport::FirstDifference(check.GetUniverse(), firstKept), "");
+    }
+    // Sessions of programs that ran beside another: the newest few stay.
+    for (unsigned long pid = 1; pid <= SessionKeeper::kKeptInstances + 3; ++pid)
+    {
+        const lastsession::Kept kept =
+            lastsession::Keep(first, 2e-6f, lastsession::InstanceFolder(Folder(), pid));
+        ASSERT_TRUE(kept.ok) << kept.error;
+    }
+    Session pruned;
+    SessionKeeper d(
+        pruned, [] { return 2e-6f; }, Folder(), configPath);
+    std::size_t instances = 0;
+    for (unsigned long pid = 1; pid <= SessionKeeper::kKeptInstances + 3; ++pid)
+        instances += lastsession::IsKept(lastsession::InstanceFolder(Folder(), pid)) ? 1 : 0;
+    EXPECT_EQ(instances, SessionKeeper::kKeptInstances);
+    EXPECT_TRUE(lastsession::IsKept(lastsession::InstanceFolder(Folder(), 7)))
+        << "the newest stays";
+}
+
 TEST_F(KeptSessionTest, RestoreWithNothingKeptSaysSoAndChangesNothing)
 {
     Start();
