@@ -39,10 +39,11 @@ int StatusFieldAt(const wxStatusBar& bar, const wxPoint& p);
 /// it with "..." when it last drew the field.
 bool StatusFieldIsCut(const wxStatusBar& bar, int i);
 
-/// Keeps bar fitted (FitStatusFields) as it is resized, and gives a cut
-/// field's whole text as the bar's tooltip while the pointer is over that
-/// field and in a small popup (a child of bar, named kWholeStatusTextName,
-/// closed by the next click anywhere) when the field is clicked.
+/// Keeps bar fitted (FitStatusFields) as it is resized, and shows a cut
+/// field's whole text in a small popup (a child of bar, named
+/// kWholeStatusTextName, closed by the next click anywhere) when the field
+/// is clicked. The toolkit itself gives a cut field's whole text as its
+/// tooltip, bar being made with wxSTB_SHOW_TIPS (in the default style).
 void KeepStatusTextsWhole(wxStatusBar& bar);
 
 /// The name of the popup that shows a cut field's whole text.
