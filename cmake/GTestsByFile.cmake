@@ -24,6 +24,11 @@
 # --output-on-failure shows it). A test that skips itself leaves its entry
 # passed and says so in that output: a skip never hides a failure beside it.
 
+# ctest includes this file in script mode, where the policies default to
+# those of CMake 2.x unless a GoogleTest discovery script ran first in the
+# same ctest run: the writer's if(... IN_LIST ...) needs CMP0057 set here.
+cmake_policy(SET CMP0057 NEW)
+
 set(_PELASTRUM_GTESTS_BY_FILE_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 function(pelastrum_gtests_by_file target)

@@ -1,6 +1,7 @@
 # Imported targets for wxWidgets built from wx-config:
 #   wx::base  wxBase only (compiled with wxUSE_GUI=0, so GUI headers are refused)
 #   wx::gui   core + base, for the windows and the program
+#   wx::html  html + core + base, for the help page
 find_program(WX_CONFIG_EXECUTABLE NAMES wx-config wx-config-3.2 REQUIRED)
 
 function(pelastrum_wx_target name libs)
@@ -46,3 +47,4 @@ endfunction()
 
 pelastrum_wx_target(wx::base base)
 pelastrum_wx_target(wx::gui "core,base")
+pelastrum_wx_target(wx::html "html,core,base")

@@ -4,8 +4,10 @@
 #include <wx/brush.h>
 #include <wx/colour.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/module.h>
 #include <wx/pen.h>
@@ -322,9 +324,71 @@ void DrawLaunch(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSet
     }
 }
 
+// The read-out's lines start this far left of the right edge, px.
+constexpr int kReadoutLeft = 150;
+// A line that would ink past the right edge is moved left until its ink
+// ends this far inside it, px.
+constexpr int kReadoutMargin = 3;
+
+// The column, px right of where text is drawn, of the right-most pixel that
+// drawing text with dc's font inks; -1 for no ink. The advance the toolkit
+// gives may run a pixel or two past the ink (or short of it), so the ink is
+// what is measured: text drawn black on white into a scratch bitmap, with
+// dc's anti-aliasing (which decides whether a faint last column is inked).
+int InkRight(const wxDC& dc, const wxString& text)
+{
+    const wxSize extent = dc.GetTextExtent(text);
+    if (extent.x <= 0 || extent.y <= 0)
+        return -1;
+    // Room beyond the advance for a glyph that overhangs it.
+    const int width = extent.x + extent.y;
+    wxBitmap bmp(width, extent.y, 24);
+    {
+        wxMemoryDC mem(bmp);
+        const wxGraphicsContext* gc = dc.GetGraphicsContext();
+        wxGraphicsContext* scratchGc = mem.GetGraphicsContext();
+        if (gc && scratchGc)
+            scratchGc->SetAntialiasMode(gc->GetAntialiasMode());
+        mem.SetBackground(*wxWHITE_BRUSH);
+        mem.Clear();
+        mem.SetFont(dc.GetFont());
+        mem.SetTextForeground(*wxBLACK);
+        mem.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        mem.DrawText(text, 0, 0);
+    }
+    const wxImage img = bmp.ConvertToImage();
+    const unsigned char* rgb = img.GetData();
+    for (int x = width - 1; x >= 0; --x)
+        for (int y = 0; y < extent.y; ++y)
+        {
+            const unsigned char* p = rgb + 3 * (static_cast<std::size_t>(y) * width + x);
+            if (p[0] != 255 || p[1] != 255 || p[2] != 255)
+                return x;
+        }
+    return -1;
+}
+
+// Where a read-out line of text starts, px from the left: kReadoutLeft px
+// left of the right edge when its ink ends inside the area, else just far
+// enough left that it ends kReadoutMargin px inside; never left of the
+// area's left edge on that account (in an area too narrow for the line,
+// its start stays in view).
+int ReadoutX(const wxDC& dc, const PlaneMapping& m, const wxString& text)
+{
+    const int x = m.Width() - kReadoutLeft;
+    // Within its advance the line cannot ink past the edge: no need to look.
+    if (x + dc.GetTextExtent(text).x <= m.Width())
+        return x;
+    const int ink = InkRight(dc, text);
+    if (x + ink < m.Width())
+        return x;
+    const int moved = m.Width() - 1 - kReadoutMargin - ink;
+    return std::max(moved, std::min(x, 0));
+}
+
 // The origin and the simulated time (s), in two lines from 150 px left of the
-// right edge and 50 px above the bottom; a third above them when the view is
-// panned.
+// right edge (less for a line that would pass it, ReadoutX) and 50 px above
+// the bottom; a third above them when the view is panned.
 void DrawInfo(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSettings& settings)
 {
     const wxFont font(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -333,19 +397,19 @@ void DrawInfo(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSetti
     dc.SetDeviceOrigin(0, 0);
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    auto line = [&dc, &m](const wxString& text, int aboveBottom) {
+        dc.DrawText(text, ReadoutX(dc, m, text), m.Height() - aboveBottom);
+    };
     // A centre of mass that falls back on body 0 says so.
     const ViewOrigin origin = settings.Origin();
-    wxString description =
-        origin.OnCentreOfMass(u)
-            ? wxString(_("Origin : Centre of mass"))
-            : wxString::Format(_("Origin : Object %d"), origin.centreOfMass ? 0 : origin.body);
-    dc.DrawText(description, m.Width() - 150, m.Height() - 50);
+    line(origin.OnCentreOfMass(u)
+             ? wxString(_("Origin : Centre of mass"))
+             : wxString::Format(_("Origin : Object %d"), origin.centreOfMass ? 0 : origin.body),
+         50);
     // Moved off its origin, the view says so above the origin's line.
     if (settings.pan.IsPanned())
-        dc.DrawText(_("View : panned"), m.Width() - 150, m.Height() - 75);
-    description =
-        TimeReadout(static_cast<double>(u.GetAbsoluteTime()), settings.units, settings.epoch);
-    dc.DrawText(description, m.Width() - 150, m.Height() - 25);
+        line(_("View : panned"), 75);
+    line(TimeReadout(static_cast<double>(u.GetAbsoluteTime()), settings.units, settings.epoch), 25);
 }
 } // namespace
 

@@ -72,8 +72,8 @@ wxString SessionKeeper::StartMessage()
         return wxString::Format(_("The last session could not be kept in %s: %s"), folder, failure);
     }
     if (kept)
-        return _("Welcome to Pelastrum! The last session is kept: File, Restore Last Session "
-                 "(Ctrl+Shift+R) brings it back.");
+        // Short enough for the first status field at the opening width.
+        return _("Last session kept: Ctrl+Shift+R restores it");
     return wxString();
 }
 

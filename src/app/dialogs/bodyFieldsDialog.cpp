@@ -26,7 +26,8 @@ wxStaticText* Label(wxWindow* parent, const wxString& text)
 
 wxTextCtrl* NewField(wxWindow* parent)
 {
-    return new wxTextCtrl(parent, kFieldId, "", wxDefaultPosition, wxSize(80, -1), 0);
+    return new wxTextCtrl(parent, kFieldId, "", wxDefaultPosition,
+                          wxSize(bodyFieldsDialog::kFieldWidth, -1), 0);
 }
 
 // What each field measures, and its name in a refusal.
@@ -60,6 +61,43 @@ bodyFieldsDialog::bodyFieldsDialog(wxWindow* parent, const wxString& title, unit
 {
 }
 
+int bodyFieldsDialog::WidthFor(const wxTextCtrl& field, int minWidth, int padding)
+{
+    const wxString value = field.GetValue();
+    if (value.empty())
+        return minWidth;
+    const int needed = field.GetTextExtent(value).x + padding;
+    return needed > minWidth ? needed : minWidth;
+}
+
+int bodyFieldsDialog::PaddingOf(const wxTextCtrl& field)
+{
+    // Asked of a field whose text is not scrolled: once its text has scrolled,
+    // the toolkit counts the scroll off its padding.
+    const int probe = 100; // px of text
+    return field.GetSizeFromTextSize(probe).x - probe;
+}
+
+void bodyFieldsDialog::KeepFitted(wxTextCtrl* field, int minWidth)
+{
+    const int padding = PaddingOf(*field);
+    field->SetMinSize(wxSize(WidthFor(*field, minWidth, padding), -1));
+    field->Bind(wxEVT_TEXT, [this, field, minWidth, padding](wxCommandEvent& event) {
+        event.Skip();
+        const int width = WidthFor(*field, minWidth, padding);
+        if (width == field->GetMinSize().x && width == field->GetSize().x)
+            return;
+        field->SetMinSize(wxSize(width, -1));
+        field->SetSize(wxSize(width, -1));
+        // Before the dialog is laid out there is nothing to re-fit yet.
+        if (GetSizer())
+        {
+            GetSizer()->SetSizeHints(this);
+            GetSizer()->Fit(this);
+        }
+    });
+}
+
 void bodyFieldsDialog::BuildFields(const wxString& header)
 {
     wxBoxSizer* sizerTop = new wxBoxSizer(wxHORIZONTAL);
@@ -89,10 +127,12 @@ void bodyFieldsDialog::BuildFields(const wxString& header)
         column->Add(line, 0, wxALIGN_CENTER | wxALL, 5);
         AddItem(line, Label(this, wxGetTranslation(row.label1)));
         fields[row.field1] = NewField(this);
+        KeepFitted(fields[row.field1], kFieldWidth);
         AddItem(line, fields[row.field1]);
         AddItem(line, Label(this, wxGetTranslation(row.unit1)));
         AddItem(line, Label(this, wxGetTranslation(row.label2)));
         fields[row.field2] = NewField(this);
+        KeepFitted(fields[row.field2], kFieldWidth);
         AddItem(line, fields[row.field2]);
         AddItem(line, Label(this, wxGetTranslation(row.unit2)));
     }

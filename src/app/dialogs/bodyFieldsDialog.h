@@ -20,6 +20,18 @@
 /// field is refused, the message naming the field, the text and the units.
 class bodyFieldsDialog : public wxDialog
 {
+public:
+    /// Width of an empty number field, px; a field holding a value grows to
+    /// show all of it (WidthFor).
+    static constexpr int kFieldWidth = 80;
+    /// The width, px, at which field shows the whole of its value: the
+    /// value's extent in the field's font plus padding (px, PaddingOf), and
+    /// never less than minWidth.
+    static int WidthFor(const wxTextCtrl& field, int minWidth, int padding);
+    /// The toolkit's borders and padding around the text of field, px; asked
+    /// while its text is empty (not scrolled).
+    static int PaddingOf(const wxTextCtrl& field);
+
 protected:
     /// An empty dialog titled title; the derived constructor lays it out
     /// with BuildFields, any AddRow, then BuildButtons. ShowBody writes the
@@ -39,6 +51,11 @@ protected:
     /// under Scientific units, else with their units (units::FormatForInput);
     /// without withMassAndRadius, only the position and velocity fields.
     void ShowBody(const systeme& b, bool withMassAndRadius = true);
+
+    /// Keeps field (a child of this dialog, its text not yet scrolled) as
+    /// wide as WidthFor says, now and whenever its text changes, typed or
+    /// set, and the dialog fitted to it.
+    void KeepFitted(wxTextCtrl* field, int minWidth);
 
     /// Receives the body the fields describe (black; its old velocity equals
     /// its velocity) once all six were read; the dialog closes after.

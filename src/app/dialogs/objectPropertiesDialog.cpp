@@ -4,6 +4,12 @@
 
 #include "systemeTab.h"
 
+namespace
+{
+// Width of the name field when the name is short or empty, px.
+constexpr int kNameFieldWidth = 160;
+} // namespace
+
 objectPropertiesDialog::objectPropertiesDialog(wxWindow* parent, const systeme& body, int index,
                                                const std::string& name, units::Style shown)
     : bodyFieldsDialog(parent, _("Object Properties"), shown)
@@ -18,8 +24,9 @@ objectPropertiesDialog::objectPropertiesDialog(wxWindow* parent, const systeme& 
     row->Add(picker, 0, wxALIGN_CENTER | wxALL, 5);
     row->Add(new wxStaticText(this, wxID_ANY, _("Name")), 0, wxALIGN_CENTER | wxALL, 5);
     nameField = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(name), wxDefaultPosition,
-                               wxSize(160, -1));
+                               wxSize(kNameFieldWidth, -1));
     nameField->SetMaxLength(kMaxBodyNameBytes);
+    KeepFitted(nameField, kNameFieldWidth);
     row->Add(nameField, 0, wxALIGN_CENTER | wxALL, 5);
     AddRow(row);
 

@@ -107,7 +107,10 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
 
     // Field 0 takes the messages of the commands, field 1 the clock's state,
     // field 2 is kept for the energy drift.
+    // Each field is as wide as its text where the bar has room; a field cut
+    // short shows its whole text as a tooltip and on a click.
     CreateStatusBar(3);
+    KeepStatusTextsWhole(*GetStatusBar());
     SetStatusText(_("Welcome to Pelastrum!"), 0);
 
     // The view listens first: it has painted when the others hear of a change.
@@ -301,7 +304,9 @@ void MyFrame::ShowClockState()
 void MyFrame::SetStatusText(const wxString& text, int number)
 {
     wxFrame::SetStatusText(text, number);
-    if (number > 0 && GetStatusBar())
+    // Every field's width follows the texts, the first's too: a message
+    // longer than the room left to it takes room from the others.
+    if (GetStatusBar())
         FitStatusFields(*GetStatusBar());
 }
 

@@ -113,8 +113,8 @@ public:
     /// unless replaced (tests keep their process).
     void SetEndOfProgram(std::function<void()> end) { endOfProgram = std::move(end); }
 
-    /// Shows text in status bar field number; the fields after the first
-    /// take the widths their texts need.
+    /// Shows text in status bar field number; every field takes the width
+    /// its text needs as far as the bar has room (FitStatusFields).
     void SetStatusText(const wxString& text, int number = 0) override;
 
     /// What the groups of commands ask of the window (see CommandHost).

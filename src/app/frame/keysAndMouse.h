@@ -9,14 +9,16 @@
 
 class wxFrame;
 
-/// The list, in lines: "Keys", then one line per accelerator of the menu
-/// table (the accelerator as the toolkit writes it, a tab, the menu and its
-/// item: "Ctrl+Z\tEdit, Undo") and per key of ViewKeyTable, then "Mouse"
-/// and one line per gesture of MouseTable; translated.
-wxString KeysAndMouseText();
+/// The help page, HTML: a line on what the program does and how to start,
+/// then a table of keys, one row per accelerator of the menu table (the
+/// accelerator as the toolkit writes it: "Ctrl+Z", the menu and its item:
+/// "Edit, Undo", and the item's help string), a table of the keys of
+/// ViewKeyTable and one of the gestures of MouseTable; translated.
+wxString KeysAndMouseHtml();
 
 /// Binds Help, Keys and Mouse on frame: it opens a window titled "Keys and
-/// Mouse" showing KeysAndMouseText beside frame, or raises the one open.
+/// Mouse" showing KeysAndMouseHtml in an HTML window beside frame (a child
+/// of frame), or raises the one open.
 void BindKeysAndMouse(wxFrame& frame);
 
 #endif // PELASTRUM_KEYSANDMOUSE_H

@@ -14,6 +14,7 @@
 #include "gui/desktopSupport.h"
 #include "lastSession.h"
 #include "sessionKeeper.h"
+#include "statusWidths.h"
 #include "support/modelSupport.h"
 #include "universeFingerprint.h"
 
@@ -82,8 +83,15 @@ TEST_F(KeptSessionTest, ExitKeepsTheSessionAndTheNextRunRestoresItWithItsUndo)
     const std::string keptBytes = testsupport::ReadBytes(state / "pelastrum/last-session.plm");
 
     Start();
-    EXPECT_EQ(Status(), "Welcome to Pelastrum! The last session is kept: File, Restore Last "
-                        "Session (Ctrl+Shift+R) brings it back.");
+    EXPECT_EQ(Status(), "Last session kept: Ctrl+Shift+R restores it");
+    // Whole at the opening width, beside a whole clock field.
+    wxStatusBar* bar = frame->GetStatusBar();
+    ASSERT_EQ(frame->GetClientSize().x, 600);
+    bar->Refresh();
+    bar->Update();
+    guitest::PumpFor(30);
+    EXPECT_FALSE(StatusFieldIsCut(*bar, 0));
+    EXPECT_FALSE(StatusFieldIsCut(*bar, 1)) << bar->GetStatusText(1).utf8_string();
     EXPECT_TRUE(RestoreEnabled());
     // The described start-up universe, until the user asks for the kept one.
     EXPECT_EQ(testsupport::FirstDifference(frame->GetSession().GetUniverse(),

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <wx/uiaction.h>
+
 #include "addObjectDialog.h"
 #include "listObjectDialog.h"
 #include "objectListCanvas.h"
@@ -92,6 +94,76 @@ TEST_F(ObjectDialogTest, AddShowsTheNextNumberAndItsLayout)
                       }));
         EXPECT_EQ(Universe().GetSystemNumber(), count);
     }
+}
+
+// A field narrower than its value hides its end, and with it the exponent:
+// "5.980000e+24" read as "5.980000". Every field shows its whole value,
+// inside the dialog, whether the value was set, typed or shown for a body.
+void ExpectWholeValuesShown(wxDialog* dlg)
+{
+    // The toolkit's padding around an entry's text, from a fresh entry whose
+    // text has never scrolled.
+    wxTextCtrl* fresh = new wxTextCtrl(dlg->GetParent(), wxID_ANY);
+    const int padding = fresh->GetSizeFromTextSize(100).x - 100;
+    fresh->Destroy();
+    ASSERT_GT(padding, 0);
+
+    const int inside = dlg->GetClientSize().x;
+    for (wxTextCtrl* f : Find<wxTextCtrl>(dlg))
+    {
+        const wxString value = f->GetValue();
+        SCOPED_TRACE(value.utf8_string());
+        EXPECT_GE(f->GetClientSize().x, f->GetTextExtent(value).x);
+        EXPECT_GE(f->GetSize().x, f->GetTextExtent(value).x + padding)
+            << "the toolkit's padding counted";
+        EXPECT_LE(f->GetRect().GetRight(), inside) << "the dialog grew with its fields";
+    }
+}
+
+TEST_F(ObjectDialogTest, FieldsWidenToTheWholeValueTheyHold)
+{
+    const std::vector<wxString> longValues = {"-1.234567e+24", "149.6 Gm",         "-9.550000e+07",
+                                              "6.371000e+06",  "-1.234567890e+30", "-3.000000e+04"};
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      Fill(dlg, longValues);
+                      ExpectWholeValuesShown(dlg);
+                      // Emptied again, the fields go back to the empty look.
+                      Fill(dlg, {"", "", "", "", "", ""});
+                      for (wxTextCtrl* f : Find<wxTextCtrl>(dlg))
+                          EXPECT_EQ(f->GetSize().x, addObjectDialog::kFieldWidth);
+                      return wxID_CANCEL;
+                  }));
+
+    // Typed a key at a time, the field keeps up.
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      dlg->Show();
+                      wxTextCtrl* mass = Find<wxTextCtrl>(dlg).at(0);
+                      mass->SetFocus();
+                      guitest::PumpUntil([&] { return mass->HasFocus(); }, 1000);
+                      wxUIActionSimulator sim;
+                      sim.Text("-1.234567e+24");
+                      EXPECT_TRUE(guitest::PumpUntil(
+                          [&] { return mass->GetValue() == "-1.234567e+24"; }, 2000))
+                          << mass->GetValue().utf8_string();
+                      ExpectWholeValuesShown(dlg);
+                      return wxID_CANCEL;
+                  }));
+
+    // Shown for a body, in the Add dialog prefilled from a drag and in the
+    // Properties dialog.
+    const systeme body(-9.55e7f, 1.234567e20f, -3.0e4f, 2.9e4f, -1.234567e24f, 6.371e6f);
+    wxTEST_DIALOG(Command(ID_ADD_OBJECT), Drive<addObjectDialog>([&](addObjectDialog* dlg) {
+                      dlg->Prefill(body, true);
+                      ExpectWholeValuesShown(dlg);
+                      return wxID_CANCEL;
+                  }));
+    objectPropertiesDialog properties(frame, body, 1, std::string(60, 'W'));
+    wxTEST_DIALOG(properties.ShowModal(),
+                  Drive<objectPropertiesDialog>([&](objectPropertiesDialog* dlg) {
+                      EXPECT_EQ(Find<wxTextCtrl>(dlg).at(0)->GetValue(), "-1.234567e+24");
+                      ExpectWholeValuesShown(dlg);
+                      return wxID_CANCEL;
+                  }));
 }
 
 TEST_F(ObjectDialogTest, AddRefusesBadFieldsThenAddsTheCorrectedBody)

@@ -408,13 +408,26 @@ TEST(ViewPaint, OriginIndexOutsideTheTableDrawsNothingForThatState)
         u.UpdateTime(150.0f);
         history.Add(u);
     }
+    // The longest indices' line runs left of the read-out's usual box, to
+    // keep its end in view: above the read-out's rows nothing is drawn.
+    auto markedAboveReadout = [](const wxImage& img) {
+        int n = 0;
+        for (int y = 0; y < kH - 50; ++y)
+            for (int x = 0; x < kW; ++x)
+                n += At(img, x, y) != kWhite;
+        return n;
+    };
     for (int origin : {-1, 6, 1000, INT_MIN, INT_MAX})
     {
         SCOPED_TRACE(origin);
         ViewSettings s;
         s.systemOrigin = origin;
         const wxImage img = Render(&u, history, s);
-        EXPECT_EQ(MarkedOutsideReadout(img), 0);
+        EXPECT_EQ(markedAboveReadout(img), 0);
+        if (origin > INT_MIN && origin < INT_MAX)
+        {
+            EXPECT_EQ(MarkedOutsideReadout(img), 0);
+        }
         EXPECT_GT(InkOf(img).line1, 0); // the index is still shown
     }
 
@@ -588,6 +601,103 @@ TEST(ViewPaint, ReadoutNamesTheCentreOfMass)
             inked += IsDark(At(text, x, y));
         }
     EXPECT_GT(inked, 20);
+}
+
+// A read-out line drawn alone, as the painter draws it, at (x, y) in a white
+// area of the given width.
+wxImage LineDrawnAt(const wxString& text, int x, int y, int width)
+{
+    wxBitmap bmp(width, kH, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        dc.SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText(text, x, y);
+    }
+    return bmp.ConvertToImage();
+}
+
+// Dark pixels in rows [y0, y1), and the right-most column holding one.
+std::pair<int, int> DarkIn(const wxImage& img, int y0, int y1)
+{
+    int n = 0, right = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (IsDark(At(img, x, y)))
+            {
+                ++n;
+                right = std::max(right, x);
+            }
+    return {n, right};
+}
+
+// A line too long for the 150 px from its start to the right edge is moved
+// left just enough that all of its ink is inside the area, a few pixels from
+// the edge; a line that fits, as at start, keeps its place at w - 150.
+TEST(ViewPaint, ReadoutLinesKeepTheirInkInsideTheRightEdge)
+{
+    struct Case
+    {
+        const char* name;
+        int origin;  // body index, or -1 with the centre of mass
+        float time;  // s
+        bool panned; // adds the third line; it always fits
+        int lineTop; // px above the bottom of the line looked at
+        const char* text;
+        bool fits; // the line keeps x = w - 150
+    };
+    const Case cases[] = {
+        {"start-up time", 0, 0.0f, false, 25, "Time : 0.000000e+00 s", true},
+        {"start-up origin", 0, 0.0f, false, 50, "Origin : Object 0", true},
+        {"centre of mass", -1, 0.0f, false, 50, "Origin : Centre of mass", true},
+        {"panned", 0, 0.0f, true, 75, "View : panned", true},
+        {"longest time", 0, -std::numeric_limits<float>::max(), false, 25, "Time : -3.402823e+38 s",
+         false},
+        {"longest index", INT_MIN, 0.0f, false, 50, "Origin : Object -2147483648", false},
+        {"long positive index", INT_MAX, 0.0f, false, 50, "Origin : Object 2147483647", false},
+    };
+    // Bodies of mass for the centre of mass; far away, so that only the
+    // read-out is drawn near the bottom right.
+    univers u = UniverseOf({Weighing(0, 4e9f, 3e24f, kBlue), Weighing(4e7f, 4e9f, 1e24f, kRed)});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        u.SetAbsoluteTime(c.time);
+        ViewSettings s;
+        s.showTrace = false;
+        s.centreOfMass = c.origin == -1;
+        s.systemOrigin = c.origin == -1 ? 0 : c.origin;
+        if (c.panned)
+            s.pan.x = 1e6;
+        // The 600 px area inside a wider bitmap, which shows ink past its edge.
+        const int wide = kW + 200;
+        const wxImage img = Render(&u, univArray(), s, wxSize(kW, kH), wxSize(wide, kH));
+        const int top = kH - c.lineTop, bottom = top + 25;
+        const std::pair<int, int> drawn = DarkIn(img, top, bottom);
+
+        const wxImage alone = LineDrawnAt(wxString::FromUTF8(c.text), kW - 150, top, wide);
+        const std::pair<int, int> whole = DarkIn(alone, top, bottom);
+        ASSERT_GT(whole.first, 20);
+        EXPECT_EQ(drawn.first, whole.first) << "the whole line, nothing else, is inked";
+        EXPECT_LT(drawn.second, kW) << "no ink past the right edge";
+        if (c.fits)
+        {
+            ASSERT_LT(whole.second, kW);
+            for (int y = top; y < bottom; ++y)
+                for (int x = kW - 160; x < kW; ++x)
+                    ASSERT_EQ(IsDark(At(img, x, y)), IsDark(At(alone, x, y))) << x << ", " << y;
+        }
+        else
+        {
+            ASSERT_GE(whole.second, kW) << "the case needs a line that passes the edge";
+            EXPECT_GE(drawn.second, kW - 8) << "moved no farther than it needs";
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
