@@ -28,7 +28,8 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # `make run` installs and builds only what the program needs: the compiler
-# and wxWidgets, and the pelastrum target with its libraries. A new build
+# and wxWidgets, and the pelastrum and pelastrum-batch targets with their
+# libraries (the README's examples use both). A new build
 # folder is configured without tests and benchmarks (no GoogleTest or Google
 # Benchmark needed); one that already has them keeps them, so switching
 # between `make run` and `make test` never regenerates or rebuilds the tree.
@@ -37,7 +38,7 @@ RUN_CMAKE_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DPELASTRUM_BUILD_TE
 build-run:
 	@bash tools/install-deps.sh run
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(RUN_CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target pelastrum
+	@cmake --build $(BUILD) -j $(JOBS) --target pelastrum pelastrum-batch
 
 run: build-run
 	./$(BUILD)/pelastrum
