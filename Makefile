@@ -106,12 +106,14 @@ lint: configure
 format:
 	@bash tools/format.sh
 
-# docs/screenshot.png: the program under Xvfb, running for a few seconds.
-screenshot: build
+# docs/screenshot.png: the program as it starts, under Xvfb, its clock run
+# for 20 s so that the trails build up (tools/screenshot.sh). Only the
+# program is built, as for `make run`.
+screenshot: build-run
 	@bash tools/screenshot.sh $(BUILD) docs/screenshot.png
 
 # docs/launch-drag.png: the same, then a launch drag held with its preview.
-screenshot-drag: build
+screenshot-drag: build-run
 	@bash tools/screenshot.sh $(BUILD) docs/launch-drag.png 6 drag
 
 # docs/integrators.png: the start-up universe after 20,000 steps, Classic
