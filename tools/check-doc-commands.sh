@@ -171,7 +171,7 @@ check_unrun() {
     for target in "${words[@]:1}"; do
       [[ $target == \#* ]] && break
       [[ $target == *=* || $target == -* ]] && continue
-      make -s -n -C "$source_dir" "$target" >/dev/null 2>&1 ||
+      env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -n -C "$source_dir" "$target" >/dev/null 2>&1 ||
         fail "$where" "make has no target '$target'"
     done
   fi
