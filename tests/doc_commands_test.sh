@@ -5,7 +5,7 @@
 # Usage: doc_commands_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1
-source_dir=$2
+source_dir=$(cd "$2" && pwd)
 checker=$source_dir/tools/check-doc-commands.sh
 pages=$(mktemp -d)
 trap 'rm -rf "$pages"' EXIT
@@ -106,7 +106,7 @@ for entry in "${cases[@]}"; do
   output=$(bash "$checker" "$build" "$source_dir" "$pages/$name.md" 2>&1)
   status=$?
   if [[ -z $want ]]; then
-    if [[ $status -ne 0 || $output != *"1 pages, 6 examples run"* ]]; then
+    if [[ $status -ne 0 || $output != *"1 pages, 0 manual pages, 6 examples run"* ]]; then
       echo "FAIL $name: the checker should pass it, running 6 examples; it said (status $status):"
       echo "$output"
       failures=$((failures + 1))
@@ -117,5 +117,28 @@ for entry in "${cases[@]}"; do
     failures=$((failures + 1))
   fi
 done
-[[ $failures -eq 0 ]] && echo "doc_commands_test: ${#cases[@]} cases as they should be"
+# The manual pages' examples: a tree of its own (its README empty, no docs/)
+# with one manual page, whose EXAMPLES must run.
+manual_case() { # name, the example's command in roff, the message ("" to pass)
+  local tree=$pages/$1 output status
+  mkdir -p "$tree/data/man"
+  ln -s "$source_dir/examples" "$tree/examples"
+  : >"$tree/README.md"
+  printf '.TH X 1\n.SH EXAMPLES\nText.\n.PP\n.nf\n.RS\n%s\n.RE\n.fi\n.SH SEE ALSO\nnone.plm\n' "$2" \
+    >"$tree/data/man/x.1"
+  output=$(bash "$checker" "$build" "$tree" 2>&1)
+  status=$?
+  if [[ -z $3 && ($status -ne 0 || $output != *"1 manual pages, 1 examples run"*) ]] ||
+    [[ -n $3 && ($status -ne 1 || $output != *"$3"*) ]]; then
+    echo "FAIL $1: the checker should ${3:+fail with \"$3\"}${3:-pass}; it said (status $status):"
+    echo "$output"
+    failures=$((failures + 1))
+  fi
+}
+manual_case manual-example-runs \
+  $'pelastrum\\-batch /usr/share/pelastrum/examples/figure\\-eight.plm \\e\n    \\-\\-steps 2 \\-\\-report' ""
+manual_case manual-example-fails \
+  'pelastrum\-batch /usr/share/pelastrum/examples/none.plm \-\-steps 2' "x.1: an example exited with 1"
+
+[[ $failures -eq 0 ]] && echo "doc_commands_test: $((${#cases[@]} + 2)) cases as they should be"
 exit $((failures > 0))

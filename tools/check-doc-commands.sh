@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the example commands of the README and docs/*.md and checks that they
-# do what the pages say (make test runs it: the ctest entry doc_commands).
+# do what the pages say, and those of the manual pages (data/man/*.1) that
+# they succeed (make test runs it: the ctest entry doc_commands).
 # Usage: tools/check-doc-commands.sh BUILD_DIR [SOURCE_DIR] [PAGE.md...]
 #
 # How a page writes its examples:
@@ -26,12 +27,15 @@
 # block, a block of another kind) is an error: every example is one of the
 # above.
 set -uo pipefail
+shopt -s nullglob
 build=$(cd "${1:?usage: check-doc-commands.sh BUILD_DIR [SOURCE_DIR] [PAGE.md...]}" && pwd)
 source_dir=$(cd "${2:-$(dirname "$0")/..}" && pwd)
 shift $(($# < 2 ? $# : 2))
 pages=("$@")
+manuals=()
 if [[ ${#pages[@]} -eq 0 ]]; then
   pages=("$source_dir/README.md" "$source_dir"/docs/*.md)
+  manuals=("$source_dir"/data/man/*.1)
 fi
 
 scratch=$(mktemp -d)
@@ -258,11 +262,42 @@ check_page() {
   done
 }
 
+# The EXAMPLES of a manual page ($1): their commands, taken out of the roff
+# (\- as -, \e as \), run from the source tree with the installed examples'
+# folder as examples/; each block must succeed.
+check_manual() {
+  local manual=$1 name work blocks block status
+  name=${manual#"$source_dir"/}
+  work=$(mktemp -d -p "$scratch")
+  blocks=$(mktemp -d -p "$scratch")
+  make_workspace "$work"
+  awk -v out="$blocks" '
+    /^\.SH / { examples = ($0 ~ /^\.SH EXAMPLES/); next }
+    examples && /^\.nf/ { n++; inside = 1; printf "" > (out "/" n ".sh"); next }
+    /^\.fi/ { if (inside) close(out "/" n ".sh"); inside = 0; next }
+    inside && !/^\./ { print > (out "/" n ".sh") }
+  ' "$manual"
+  for block in "$blocks"/*.sh; do
+    [[ -e $block ]] || continue
+    sed -i -e 's/\\-/-/g' -e 's/\\e/\\/g' -e 's|/usr/share/pelastrum/examples/|examples/|g' "$block"
+    status=$(run_in "$work" "$block" "$block.out" -e)
+    commands_run=$((commands_run + 1))
+    if [[ $status != 0 ]]; then
+      fail "$name" "an example exited with $status; its output:"
+      sed 's/^/    /' "$block.out" >&2
+    fi
+  done
+}
+
 for page in "${pages[@]}"; do
   check_page "$page"
+done
+# The manual pages' examples too, with the tree's own pages.
+for manual in "${manuals[@]}"; do
+  check_manual "$manual"
 done
 if [[ $failures -gt 0 ]]; then
   echo "check-doc-commands: $failures problem(s) in the pages' examples" >&2
   exit 1
 fi
-echo "check-doc-commands: ${#pages[@]} pages, $commands_run examples run, all as the pages say"
+echo "check-doc-commands: ${#pages[@]} pages, ${#manuals[@]} manual pages, $commands_run examples run, all as the pages say"
