@@ -28,7 +28,8 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # `make run` installs and builds only what the program needs: the compiler
-# and wxWidgets, and the pelastrum target with its libraries. A new build
+# and wxWidgets, and the pelastrum and pelastrum-batch targets with their
+# libraries (the README's examples use both). A new build
 # folder is configured without tests and benchmarks (no GoogleTest or Google
 # Benchmark needed); one that already has them keeps them, so switching
 # between `make run` and `make test` never regenerates or rebuilds the tree.
@@ -37,7 +38,7 @@ RUN_CMAKE_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DPELASTRUM_BUILD_TE
 build-run:
 	@bash tools/install-deps.sh run
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(RUN_CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target pelastrum
+	@cmake --build $(BUILD) -j $(JOBS) --target pelastrum pelastrum-batch
 
 run: build-run
 	./$(BUILD)/pelastrum
@@ -105,12 +106,14 @@ lint: configure
 format:
 	@bash tools/format.sh
 
-# docs/screenshot.png: the program under Xvfb, running for a few seconds.
-screenshot: build
+# docs/screenshot.png: the program as it starts, under Xvfb, its clock run
+# for 20 s so that the trails build up (tools/screenshot.sh). Only the
+# program is built, as for `make run`.
+screenshot: build-run
 	@bash tools/screenshot.sh $(BUILD) docs/screenshot.png
 
 # docs/launch-drag.png: the same, then a launch drag held with its preview.
-screenshot-drag: build
+screenshot-drag: build-run
 	@bash tools/screenshot.sh $(BUILD) docs/launch-drag.png 6 drag
 
 # docs/integrators.png: the start-up universe after 20,000 steps, Classic

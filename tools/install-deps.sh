@@ -5,6 +5,8 @@
 #   install-deps.sh run   what building and starting the program needs (make run)
 #   install-deps.sh all   everything: tests, benchmarks, lint, fuzzer, package,
 #                         and the comma-decimal locale the tests use (default)
+#   install-deps.sh screenshot  what tools/screenshot.sh needs besides the
+#                         program: Xvfb, xdotool and ImageMagick's import
 set -euo pipefail
 
 profile=${1:-all}
@@ -30,10 +32,15 @@ all_packages=(pkg-config
               # the save-file fuzzer (make fuzz): clang and libFuzzer's runtime
               clang libclang-rt-14-dev)
 
+# The screenshots (make screenshot, make screenshot-drag), on top of
+# run_packages; not part of all, since no test or CI job takes them.
+screenshot_packages=(xvfb xauth xdotool imagemagick)
+
 case "$profile" in
   run) packages=("${run_packages[@]}"); want_locale=0 ;;
   all) packages=("${run_packages[@]}" "${all_packages[@]}"); want_locale=1 ;;
-  *) echo "install-deps: unknown profile '$profile' (run or all)" >&2; exit 2 ;;
+  screenshot) packages=("${run_packages[@]}" "${screenshot_packages[@]}"); want_locale=0 ;;
+  *) echo "install-deps: unknown profile '$profile' (run, all or screenshot)" >&2; exit 2 ;;
 esac
 
 has_locale() {

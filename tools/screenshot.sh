@@ -16,14 +16,10 @@ mode=${4:-run}
 program=$build/pelastrum
 [[ -x "$program" ]] || { echo "screenshot: $program is missing: build first (make build)" >&2; exit 1; }
 
-if ! command -v import >/dev/null; then
-  echo "screenshot: installing imagemagick for its import command"
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends imagemagick
-fi
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (make deps)" >&2; exit 1; }
+# Xvfb, xdotool and ImageMagick's import, installed when missing.
+bash tools/install-deps.sh screenshot
+for tool in xvfb-run xdotool import; do
+  command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing" >&2; exit 1; }
 done
 
 mkdir -p "$(dirname "$out")"
