@@ -89,7 +89,7 @@ bench: build
 	./$(BUILD)/bench/pelastrum_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
 
-.PHONY: package lint format screenshot screenshot-drag integrators-picture graphs-picture animation inspector-picture
+.PHONY: package lint format screenshot screenshot-drag screenshot-add integrators-picture graphs-picture animation inspector-picture
 
 # The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
 # CPack from the build; its dependencies are computed by dpkg-shlibdeps.
@@ -115,6 +115,10 @@ screenshot: build-run
 # docs/launch-drag.png: the same, then a launch drag held with its preview.
 screenshot-drag: build-run
 	@bash tools/screenshot.sh $(BUILD) docs/launch-drag.png 6 drag
+
+# docs/add-units.png: the Add Object dialog with a unit typed in each field.
+screenshot-add: build-run
+	@bash tools/screenshot.sh $(BUILD) docs/add-units.png 1 add
 
 # docs/integrators.png: the start-up universe after 20,000 steps, Classic
 # beside PEFRL, painted by the program's own painter under Xvfb.
