@@ -29,6 +29,34 @@ void DrawSelectionRing(wxDC& dc, const PlaneMapping& m, const univers& u, const 
     dc.DrawCircle(Px(d.x), Px(d.y), Px(d.r) + kSelectionRingGap);
 }
 
+void DrawMergeRings(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin,
+                    const std::vector<MergeRing>& rings)
+{
+    PlaneMapping::Origin o;
+    if (rings.empty() || !m.OriginOf(u, origin, o))
+        return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    for (const MergeRing& ring : rings)
+    {
+        // The place as a trail's dot of that moment: from the origin.
+        double x = 0.0, y = 0.0;
+        m.PointPixel(o, ring.dx, ring.dy, x, y);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        const double r = MergeRings::RadiusPx(ring, m.Zoom());
+        PlaneMapping::Disc d;
+        d.x = x;
+        d.y = y;
+        d.r = r;
+        if (!m.Touches(d) || !PlaneMapping::WithinLimit(d, 1e6))
+            continue;
+        unsigned char rgb[3];
+        MergeRings::ColourAt(ring, rgb);
+        dc.SetPen(wxPen(wxColour(rgb[0], rgb[1], rgb[2]), 2, wxPENSTYLE_SOLID));
+        dc.DrawCircle(Px(x), Px(y), Px(r));
+    }
+}
+
 void DrawNameLabels(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin)
 {
     const systemeTab& bodies = u.GetBodies();

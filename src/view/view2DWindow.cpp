@@ -49,23 +49,28 @@ constexpr unsigned kRepaintOn = SessionChanged::kUniverse | SessionChanged::kSte
                                 SessionChanged::kTrails | SessionChanged::kHistory |
                                 SessionChanged::kOrigin | SessionChanged::kZoom |
                                 SessionChanged::kUnits;
+// The merge rings' timer; the preview's has its own identifier.
+constexpr int kRingTimerId = 7099;
 } // namespace
 
 view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
     : wxWindow(parent, id, wxDefaultPosition, wxSize(600, 450), wxTAB_TRAVERSAL, "2DWindow"),
-      owner(parent), session(shown), previewTimer(this)
+      owner(parent), session(shown), previewTimer(this), ringTimer(this, kRingTimerId)
 {
     // settings starts with zoom 2e-6 px/m, vector zoom 0.05 px/(m/s), trails
     // and read-out on, vectors off, no launch drag.
     SetAutoLayout(true);
     runPopup = [this](wxMenu& menu) { PopupMenu(&menu); };
     sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
+    // Before the event table's timer entry, which is the preview's.
+    Bind(wxEVT_TIMER, &view2DWindow::OnRingTimer, this, kRingTimerId);
 }
 
 view2DWindow::~view2DWindow()
 {
     session.Unsubscribe(sessionKey);
     previewTimer.Stop();
+    ringTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
 }
@@ -81,8 +86,27 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
         settings.pan = ViewPan();
     if (change.Any(SessionChanged::kStepped | SessionChanged::kOrigin | SessionChanged::kZoom))
         FollowHeld();
+    // A merge marks its place; a new universe leaves no place to mark.
+    if (change.Has(SessionChanged::kMerged))
+    {
+        mergeRings.Add(session.GetUniverse(), change.step.merges, session.GetOrigin());
+        if (!ringTimer.IsRunning())
+            ringTimer.Start(MergeRings::kFrameMs, wxTIMER_CONTINUOUS);
+    }
+    else if (change.Has(SessionChanged::kTrails))
+    {
+        mergeRings.Clear();
+        ringTimer.Stop();
+    }
     if (change.Any(kRepaintOn))
         Repaint();
+}
+
+void view2DWindow::OnRingTimer(wxTimerEvent& /*event*/)
+{
+    if (!mergeRings.Advance())
+        ringTimer.Stop();
+    Refresh(false);
 }
 
 void view2DWindow::Repaint()
@@ -132,6 +156,7 @@ ViewSettings view2DWindow::GetSettings() const
     s.systemOrigin = session.GetOrigin().body;
     s.centreOfMass = session.GetOrigin().centreOfMass;
     s.units = session.GetUnits();
+    s.mergeRings = mergeRings.Rings();
     s.epoch = session.GetEpoch();
     if (s.showVelocityArrows)
         s.arrowScale = ArrowScale();

@@ -180,6 +180,8 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPreviewTimer(wxTimerEvent& event);
+    // Moves the merge rings on a frame; stops once none is left.
+    void OnRingTimer(wxTimerEvent& event);
     void OnMiddleDown(wxMouseEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
 
@@ -275,6 +277,8 @@ private:
     LastAdded lastAdded;           // the body Add Object added last
     PreviewKey previewKey;         // what the preview under way started from
     wxTimer previewTimer;          // picks up the preview while dragging
+    MergeRings mergeRings;         // where bodies merged lately, fading
+    wxTimer ringTimer;             // moves the rings on a frame
     PreviewWorker preview;         // works the preview out; last, stopped first
 
     wxDECLARE_EVENT_TABLE();

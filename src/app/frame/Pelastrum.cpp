@@ -261,8 +261,8 @@ void MyFrame::OnSessionChanged(const SessionChanged& change)
         SetStatusText(wxString::FromUTF8(text), 0);
     if (change.Has(SessionChanged::kMerged))
     {
-        const MergeReport::Pair last = change.step.merges.merges.back();
-        SetStatusText(wxString::Format(_("Objects %d and %d merged"), last.kept, last.removed), 0);
+        SetStatusText(MergeText(session->GetUniverse(), change.step.merges, session->GetUnits()),
+                      0);
     }
     if (change.Has(SessionChanged::kStepped))
     {
