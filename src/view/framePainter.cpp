@@ -245,16 +245,17 @@ void DrawVectors(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSe
     }
 }
 
-// The preview path, a thin dashed line through the points of path (m from
+// A path, a thin dashed line through the points of path (m from
 // the origin) placed around origin o. Each run of segments inside the area
 // (with a margin) goes to the toolkit as one polyline, so that the dashes run
 // on from segment to segment; far points are clipped away first, so no
 // coordinate handed over is huge.
+// from is the first point drawn. pen is the line's, dashed.
 void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
-              const std::vector<PreviewPath::Point>& path)
+              const std::vector<PreviewPath::Point>& path, const wxPen& pen, std::size_t from = 0)
 {
     const double lo = -2.0, hiX = m.Width() + 1.0, hiY = m.Height() + 1.0;
-    dc.SetPen(wxPen(wxColour(80, 80, 80), 1, wxPENSTYLE_SHORT_DASH));
+    dc.SetPen(pen);
     std::vector<wxPoint> run;
     auto flush = [&dc, &run] {
         if (run.size() >= 2)
@@ -264,7 +265,7 @@ void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
     auto pixel = [&](double x, double y) {
         return wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
     };
-    for (std::size_t k = 1; k < path.size(); ++k)
+    for (std::size_t k = from + 1; k < path.size(); ++k)
     {
         PlaneMapping::Segment s;
         m.PointPixel(o, path[k - 1].x, path[k - 1].y, s.x0, s.y0);
@@ -297,7 +298,7 @@ void DrawLaunch(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSet
     const LaunchSketch& l = settings.launch;
     PlaneMapping::Origin o;
     if (l.path.size() >= 2 && m.OriginOf(u, settings.Origin(), o))
-        DrawPath(dc, m, o, l.path);
+        DrawPath(dc, m, o, l.path, wxPen(wxColour(80, 80, 80), 1, wxPENSTYLE_SHORT_DASH));
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (l.circlePx >= 1.0 && l.circlePx < kEllipseLimit)
@@ -321,6 +322,26 @@ void DrawLaunch(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSet
         const double hy = l.pointerY - head * uy - side * 0.5 * head * ux;
         dc.DrawLine(l.pointerX, l.pointerY, static_cast<int>(std::lround(hx)),
                     static_cast<int>(std::lround(hy)));
+    }
+}
+
+// View, Predicted Paths: each path of the settings, from where its body is
+// now (predictedSkip ticks in), as a dashed line in its body's colour made
+// lighter (PathPrediction::PathColour).
+void DrawPredictedPaths(wxDC& dc, const PlaneMapping& m, const univers& u,
+                        const ViewSettings& settings)
+{
+    PlaneMapping::Origin o;
+    if (!settings.predictedPaths || !m.OriginOf(u, settings.Origin(), o))
+        return;
+    const std::size_t from = static_cast<std::size_t>(std::max(0, settings.predictedSkip));
+    for (const PredictedPath& p : *settings.predictedPaths)
+    {
+        if (p.points.size() < from + 2)
+            continue;
+        unsigned char r = p.red, g = p.green, b = p.blue;
+        PathPrediction::PathColour(r, g, b);
+        DrawPath(dc, m, o, p.points, wxPen(wxColour(r, g, b), 1, wxPENSTYLE_SHORT_DASH), from);
     }
 }
 
@@ -456,6 +477,8 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     DrawMergeRings(dc, m, u, settings.Origin(), settings.mergeRings);
     if (settings.showLabels)
         DrawNameLabels(dc, m, u, settings.Origin());
+    if (settings.showPredictedPaths)
+        DrawPredictedPaths(dc, m, u, settings);
     if (settings.launch.active)
         DrawLaunch(dc, m, u, settings);
     if (settings.showScaleBar)

@@ -3,6 +3,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "constants.h"
 #include "launchSketch.h"
 #include "mergeRings.h"
+#include "predictedPaths.h"
 #include "quantityUnits.h"
 #include "univArray.h"
 #include "univers.h"
@@ -67,6 +69,15 @@ struct ViewSettings
     int selectedBody = -1;
     /// View, Labels: each named body's name beside it; off at start.
     bool showLabels = false;
+    /// View, Predicted Paths: the course of each body of predictedPaths as
+    /// a dashed line, lighter than its trail; off at start.
+    bool showPredictedPaths = false;
+    /// The paths to draw (shared, never changed once made; null for none),
+    /// m from the origin, drawn around the origin of the universe drawn.
+    std::shared_ptr<const PredictedPaths> predictedPaths;
+    /// Ticks taken since the paths' start: their points before that are
+    /// behind the bodies and not drawn.
+    int predictedSkip = 0;
 
     /// What the frame is centred on.
     ViewOrigin Origin() const { return ViewOrigin(systemOrigin, centreOfMass); }
@@ -75,7 +86,7 @@ struct ViewSettings
 /// Paints one whole frame onto dc: white background, the trails of every
 /// snapshot in history (each around its own origin: body, or centre of
 /// mass), the bodies of universe, the optional velocity vectors, the
-/// selection ring and the names, a launch drag under way and the read-out, in
+/// selection ring and the names, the predicted paths, a launch drag under way and the read-out, in
 /// that order.
 ///
 /// size is the area to fill, in pixels, from the top-left corner; pass the

@@ -10,6 +10,7 @@
 const char* const OverlayCommands::kVelocityArrowsKey = "/View/velocityArrows";
 const char* const OverlayCommands::kGridKey = "/View/grid";
 const char* const OverlayCommands::kScaleBarKey = "/View/scaleBar";
+const char* const OverlayCommands::kPredictedPathsKey = "/View/predictedPaths";
 
 namespace
 {
@@ -21,6 +22,8 @@ const char* KeyOf(int id)
         return OverlayCommands::kVelocityArrowsKey;
     case ID_GRID:
         return OverlayCommands::kGridKey;
+    case ID_PREDICTED_PATHS:
+        return OverlayCommands::kPredictedPathsKey;
     default:
         return OverlayCommands::kScaleBarKey;
     }
@@ -29,7 +32,8 @@ const char* KeyOf(int id)
 
 OverlayCommands::OverlayCommands(const CommandContext& context) : ctx(context)
 {
-    for (const int id : {ID_VELOCITY_ARROWS, ID_GRID, ID_SCALE_BAR})
+    for (const int id :
+         {int{ID_VELOCITY_ARROWS}, int{ID_GRID}, int{ID_SCALE_BAR}, int{ID_PREDICTED_PATHS}})
     {
         ctx.host.Window().Bind(wxEVT_MENU, &OverlayCommands::OnSwitch, this, id);
         // What an earlier run left on.
@@ -47,6 +51,8 @@ bool OverlayCommands::Shown(int id) const
         return s.showVelocityArrows;
     case ID_GRID:
         return s.showGrid;
+    case ID_PREDICTED_PATHS:
+        return s.showPredictedPaths;
     default:
         return s.showScaleBar;
     }
@@ -61,6 +67,9 @@ void OverlayCommands::Show(int id, bool on)
         break;
     case ID_GRID:
         ctx.view.ShowGrid(on);
+        break;
+    case ID_PREDICTED_PATHS:
+        ctx.view.ShowPredictedPaths(on);
         break;
     default:
         ctx.view.ShowScaleBar(on);

@@ -124,4 +124,10 @@ enum
     ID_UNITS_EVERYDAY           ///< SI units with prefixes
 };
 
+/// View, Predicted Paths, from 7030 on (to 7039).
+enum
+{
+    ID_PREDICTED_PATHS = 7030 ///< check item: each body's course over the coming ticks
+};
+
 #endif // PELASTRUM_COMMANDIDS_H

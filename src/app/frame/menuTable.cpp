@@ -78,6 +78,8 @@ const std::vector<MenuSpec>& MenuTable()
            "Show each body's velocity as an arrow whose head can be dragged", wxITEM_CHECK},
           {ID_GRID, "Gri&d\tG", "Show faint grid lines at the scale bar's spacing", wxITEM_CHECK},
           {ID_SCALE_BAR, "&Scale Bar", "Show a bar of a round length in a corner", wxITEM_CHECK},
+          {ID_PREDICTED_PATHS, "&Predicted Paths\tT",
+           "Show the course each body will take over the coming ticks", wxITEM_CHECK},
           {wxID_SEPARATOR, "", ""},
           {ID_GRAPHS, "&Graphs\tCtrl+G", "Show energy and distance graphs"},
           {ID_INSPECTOR, "&Inspector\tCtrl+I", "Show every body in a table beside the view",
