@@ -1,12 +1,16 @@
 // View, Predicted Paths in the window: drawn in each body's lighter colour
 // along the course predicted for it, for the selection alone when there is
-// one, predicted again when a held body moves or the clock goes on, and off
+// one, predicted again when a dragged body moves, the origin, integrator or
+// time step change or the clock goes on, and off
 // again the frame is as before to the pixel. The switch, its key and its
 // memory are in viewOverlays_test.cpp with the other overlays.
 
 #include "gui/shellFixture.h"
 
+#include <wx/uiaction.h>
+
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "gui/framePaintSupport.h"
@@ -21,6 +25,13 @@ namespace
 class PathsTest : public ShellTest
 {
 protected:
+    void TearDown() override
+    {
+        sim.MouseMove(0, 0); // off the window, for the tests that follow
+        guitest::PumpFor(50);
+        ShellTest::TearDown();
+    }
+
     /// The frame as the view paints it now, without the read-out.
     wxImage Painted()
     {
@@ -59,6 +70,8 @@ protected:
         const systeme b = Universe().GetSystem(i);
         return {double(b.GetX()) - o.x, double(b.GetY()) - o.y};
     }
+
+    wxUIActionSimulator sim;
 };
 
 // Whether a pixel of colour c lies within 2 px of (x, y).
@@ -152,34 +165,76 @@ TEST_F(PathsTest, TheSelectionAloneHasAPath)
     EXPECT_EQ(Shown().size(), 5u);
 }
 
-// A body held and moved is predicted from where it is held, at once; a
-// new origin predicts again around it.
-TEST_F(PathsTest, AHeldBodysPathFollowsItAndANewOriginPredictsAgain)
+// A body pressed on and dragged with the real pointer is predicted from
+// where it is held while the button is still down: its path starts under
+// the pointer. Moved again before the last prediction is picked up, only the
+// latest is shown.
+TEST_F(PathsTest, ADraggedBodysPathFollowsThePointer)
+{
+    Command(ID_PREDICTED_PATHS);
+    AwaitPaths();
+    const std::uint64_t first = View().PathsTicket();
+    const wxPoint from = PixelOfBody(2), to(430, 140);
+    sim.MouseMove(View().ClientToScreen(from));
+    guitest::PumpFor(50);
+    sim.MouseDown();
+    guitest::PumpFor(30);
+    for (int k = 1; k <= 5; ++k)
+    {
+        sim.MouseMove(View().ClientToScreen(from + (to - from) * k / 5));
+        guitest::PumpFor(5);
+    }
+    ASSERT_TRUE(View().IsMovingBody());
+    AwaitPaths();
+    EXPECT_GT(View().PathsTicket(), first);
+    const PredictedPath& held = Shown()[0];
+    ASSERT_EQ(held.body, 2);
+    EXPECT_EQ(PixelOf(held.points.front()), to);
+    EXPECT_NEAR(held.points.front().x, Relative(2).x, 1.0);
+    sim.MouseUp();
+    guitest::PumpFor(50);
+    EXPECT_FALSE(View().IsMovingBody());
+    AwaitPaths();
+    EXPECT_EQ(PixelOf(Shown()[0].points.front()), to) << "let go there";
+}
+
+// A new origin, integrator or time step each predict again, from the
+// universe as it is, relative to the origin as it is.
+TEST_F(PathsTest, ANewOriginIntegratorOrTimeStepPredictsAgain)
 {
     Command(ID_PREDICTED_PATHS);
     View().SetSelectedBody(1);
     AwaitPaths();
-    const std::uint64_t first = View().PathsTicket();
-    SessionHold& hold = Session().GetHold();
-    hold.Begin(1, SessionHold::Kind::Position);
-    for (const double x : {3e7, 2.5e7, 2e7})
+    const struct
     {
-        hold.Move(x, 1e7);
-        // Moved again before the last prediction is picked up: only the
-        // latest is ever shown.
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"origin", [&] { SetOriginBody(5); }},
+        {"integrator", [&] { Command(ID_INTEGRATOR_LEAPFROG); }},
+        {"time step", [&] { Command(ID_TIME_ACC); }},
+        {"an edit",
+         [&] {
+             systeme b = Universe().GetSystem(1);
+             b.SetX(b.GetX() * 0.75f);
+             Session().Apply(Change::SetBody(1, b));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = View().PathsTicket();
+        c.change();
+        AwaitPaths();
+        EXPECT_GT(View().PathsTicket(), before);
+        const PredictedPath& p = Shown()[0];
+        EXPECT_EQ(p.body, 1);
+        EXPECT_NEAR(p.points.front().x, Relative(1).x, 1.0);
+        EXPECT_NEAR(p.points.front().y, Relative(1).y, 1.0);
+        EXPECT_EQ(p.points.size(), static_cast<std::size_t>(PathPrediction::TicksFor(
+                                       Universe(), 1, Session().GetClock().GetTimeStep())) +
+                                       1);
     }
-    AwaitPaths();
-    EXPECT_GT(View().PathsTicket(), first);
-    const PreviewPath::Point start = Shown()[0].points.front();
-    EXPECT_NEAR(start.x, Relative(1).x, 1.0);
-    EXPECT_NEAR(start.y, Relative(1).y, 1.0);
-    EXPECT_NEAR(start.x, 2e7, 10.0);
-    hold.End();
-
-    SetOriginBody(5);
-    AwaitPaths();
-    EXPECT_NEAR(Shown()[0].points.front().x, Relative(1).x, 1.0);
-    EXPECT_NEAR(Shown()[0].points.front().y, Relative(1).y, 1.0);
 }
 
 // A tick moves the bodies along the paths shown: the first point drawn is
