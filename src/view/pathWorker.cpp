@@ -77,11 +77,15 @@ void PathWorker::Loop()
         PredictedPaths paths = PathPrediction::Compute(
             std::move(request->universe), request->origin, request->bodies,
             std::move(request->step), request->dt, [this, ticket] { return generation != ticket; });
-        std::lock_guard<std::mutex> lock(mutex);
-        if (generation != ticket)
-            continue; // late: a newer request, or Stop, came meanwhile
-        ready = std::move(paths);
-        readyFor = ticket;
-        busy = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            // Late (a newer request, or Stop, came meanwhile): dropped, and
+            // freed below, outside the lock the GUI thread takes.
+            if (generation != ticket)
+                continue;
+            ready = std::move(paths);
+            readyFor = ticket;
+            busy = false;
+        }
     }
 }

@@ -35,7 +35,9 @@ class wxMenu;
 /// middle button, or Shift and the left button, dragged on empty space and
 /// the arrow keys pan (view2DGestures.cpp). Besides a held body, the view
 /// itself changes nothing but its zoom, pan, layers and tooltip: every other
-/// change is the parent's to ask of the session.
+/// change is the parent's to ask of the session. With View, Predicted Paths
+/// on, the bodies' courses over the coming ticks are worked out on a thread
+/// of their own and drawn once they come (view2DPaths.cpp).
 class view2DWindow : public wxWindow
 {
 public:
