@@ -8,6 +8,35 @@
 #include "orbitFigures.h"
 #include "rangeGuard.h"
 
+namespace
+{
+// Appends to each path still short of its own length (ticks, one a path)
+// its body's place relative to the origin in state u, reached after tick
+// ticks. False when u has no origin, a place is not finite or no path wants
+// another point.
+bool Record(const univers& u, const ViewOrigin& origin, const std::vector<int>& ticks, int tick,
+            PredictedPaths& paths)
+{
+    ViewOrigin::State o;
+    if (!origin.Locate(u, o))
+        return false;
+    bool any = false;
+    for (std::size_t k = 0; k < paths.size(); ++k)
+    {
+        if (tick > ticks[k])
+            continue;
+        const systeme b = u.GetSystem(paths[k].body);
+        const PreviewPath::Point p{static_cast<double>(b.GetX()) - o.x,
+                                   static_cast<double>(b.GetY()) - o.y};
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+        paths[k].points.push_back(p);
+        any = true;
+    }
+    return any;
+}
+} // namespace
+
 std::vector<int> PathPrediction::Chosen(const univers& u, const ViewOrigin& origin, int selected)
 {
     const int n = u.GetSystemNumber();
@@ -63,37 +92,15 @@ PredictedPaths PathPrediction::Compute(univers u, const ViewOrigin& origin,
         p.red = b.GetRed();
         p.green = b.GetGreen();
         p.blue = b.GetBlue();
-        paths.push_back(std::move(p));
         ticks.push_back(TicksFor(u, i, dt));
+        p.points.reserve(static_cast<std::size_t>(ticks.back()) + 1);
+        paths.push_back(std::move(p));
     }
     if (paths.empty())
         return paths;
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        paths[k].points.reserve(static_cast<std::size_t>(ticks[k]) + 1);
 
-    // Appends each path's point of the state u is in now, for the paths
-    // still short of tick; false when the state has no finite origin.
-    auto record = [&](int tick) {
-        ViewOrigin::State o;
-        if (!origin.Locate(u, o))
-            return false;
-        bool any = false;
-        for (std::size_t k = 0; k < paths.size(); ++k)
-        {
-            if (tick > ticks[k])
-                continue;
-            const systeme b = u.GetSystem(paths[k].body);
-            const PreviewPath::Point p{static_cast<double>(b.GetX()) - o.x,
-                                       static_cast<double>(b.GetY()) - o.y};
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                return false;
-            paths[k].points.push_back(p);
-            any = true;
-        }
-        return any;
-    };
     const int longest = *std::max_element(ticks.begin(), ticks.end());
-    if (record(0))
+    if (Record(u, origin, ticks, 0, paths))
         for (int tick = 1; tick <= longest; ++tick)
         {
             if (cancelled && cancelled())
@@ -101,7 +108,7 @@ PredictedPaths PathPrediction::Compute(univers u, const ViewOrigin& origin,
             step(u, dt);
             // A step that carries a body out of the range of numbers spreads
             // to the others at the next: every path ends there.
-            if (!IsFinite(u) || !record(tick))
+            if (!IsFinite(u) || !Record(u, origin, ticks, tick, paths))
                 break;
         }
     if (cancelled && cancelled())
