@@ -81,6 +81,13 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
         settings.pan = ViewPan();
     if (change.Any(SessionChanged::kStepped | SessionChanged::kOrigin | SessionChanged::kZoom))
         FollowHeld();
+    // The tape's stuck ends follow their bodies; one shown over no bodies is
+    // placed once there is an origin.
+    if (settings.tape.shown && !settings.tape.placed)
+        settings.tape.Place(Mapping(), session.GetUniverse(), session.GetOrigin());
+    if (change.Any(SessionChanged::kUniverse | SessionChanged::kStepped | SessionChanged::kOrigin |
+                   SessionChanged::kMerged))
+        settings.tape.Follow(session.GetUniverse(), session.GetOrigin());
     if (change.Any(kRepaintOn))
         Repaint();
 }
@@ -236,8 +243,15 @@ void view2DWindow::OnLeftUp(wxMouseEvent& event)
     pressed = false;
     if (gesture != Gesture::None)
     {
+        if (gesture == Gesture::Tape)
+            pointer = event.GetPosition(); // the end is let go where the button is
         EndGesture();
         return;
+    }
+    if (armed == Gesture::Tape)
+    {
+        armed = Gesture::None;
+        return; // a click on a handle: not on the body under it
     }
     armed = Gesture::None;
     if (dragging)

@@ -10,6 +10,8 @@
 const char* const OverlayCommands::kVelocityArrowsKey = "/View/velocityArrows";
 const char* const OverlayCommands::kGridKey = "/View/grid";
 const char* const OverlayCommands::kScaleBarKey = "/View/scaleBar";
+const char* const OverlayCommands::kGravityArrowsKey = "/View/gravityArrows";
+const char* const OverlayCommands::kMeasuringTapeKey = "/View/measuringTape";
 
 namespace
 {
@@ -21,6 +23,10 @@ const char* KeyOf(int id)
         return OverlayCommands::kVelocityArrowsKey;
     case ID_GRID:
         return OverlayCommands::kGridKey;
+    case ID_GRAVITY_ARROWS:
+        return OverlayCommands::kGravityArrowsKey;
+    case ID_MEASURING_TAPE:
+        return OverlayCommands::kMeasuringTapeKey;
     default:
         return OverlayCommands::kScaleBarKey;
     }
@@ -29,7 +35,8 @@ const char* KeyOf(int id)
 
 OverlayCommands::OverlayCommands(const CommandContext& context) : ctx(context)
 {
-    for (const int id : {ID_VELOCITY_ARROWS, ID_GRID, ID_SCALE_BAR})
+    for (const int id : {int{ID_VELOCITY_ARROWS}, int{ID_GRID}, int{ID_SCALE_BAR},
+                         int{ID_GRAVITY_ARROWS}, int{ID_MEASURING_TAPE}})
     {
         ctx.host.Window().Bind(wxEVT_MENU, &OverlayCommands::OnSwitch, this, id);
         // What an earlier run left on.
@@ -47,6 +54,10 @@ bool OverlayCommands::Shown(int id) const
         return s.showVelocityArrows;
     case ID_GRID:
         return s.showGrid;
+    case ID_GRAVITY_ARROWS:
+        return s.showGravityArrows;
+    case ID_MEASURING_TAPE:
+        return s.tape.shown;
     default:
         return s.showScaleBar;
     }
@@ -61,6 +72,12 @@ void OverlayCommands::Show(int id, bool on)
         break;
     case ID_GRID:
         ctx.view.ShowGrid(on);
+        break;
+    case ID_GRAVITY_ARROWS:
+        ctx.view.ShowGravityArrows(on);
+        break;
+    case ID_MEASURING_TAPE:
+        ctx.view.ShowMeasuringTape(on);
         break;
     default:
         ctx.view.ShowScaleBar(on);

@@ -124,4 +124,11 @@ enum
     ID_UNITS_EVERYDAY           ///< SI units with prefixes
 };
 
+/// View, Gravity Arrows and Measuring Tape, from 7040 on.
+enum
+{
+    ID_GRAVITY_ARROWS = 7040, ///< check item: each body's total pull as an arrow
+    ID_MEASURING_TAPE = 7041  ///< check item: a line with two handles and the distance between
+};
+
 #endif // PELASTRUM_COMMANDIDS_H
