@@ -1,10 +1,12 @@
 #include "overlayCommands.h"
 
+#include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
 #include "commandIds.h"
 #include "configFile.h"
+#include "gravityArrows.h"
 #include "view2DWindow.h"
 
 const char* const OverlayCommands::kVelocityArrowsKey = "/View/velocityArrows";
@@ -94,4 +96,10 @@ void OverlayCommands::OnSwitch(wxCommandEvent& event)
     const bool on = !Shown(id);
     Show(id, on);
     configfile::WriteValue(configfile::DefaultPath(), KeyOf(id), on ? "1" : "0");
+    // The pulls are worked out for every paint: a universe too large gets
+    // none, and is told why.
+    if (id == ID_GRAVITY_ARROWS && on &&
+        ctx.session.GetUniverse().GetSystemNumber() > GravityArrows::kMaxBodies)
+        ctx.host.ShowStatus(wxString::Format(_("Gravity arrows are drawn for up to %d bodies"),
+                                             GravityArrows::kMaxBodies));
 }

@@ -269,6 +269,25 @@ TEST_F(GravityTapeTest, DraggingAHandleMovesItsEndAndStickingFollowsTheBody)
     EXPECT_TRUE(View().GetPan().IsPanned());
 }
 
+// Above the arrows' body limit the status bar says why none are drawn, and
+// the frame is drawn as without them.
+TEST_F(GravityTapeTest, ALargeUniverseIsToldItsArrowsAreNotDrawn)
+{
+    ASSERT_TRUE(frame->OpenUniverseFile(PELASTRUM_EXAMPLES_DIR "/galaxy-10000.plm"));
+    guitest::PumpFor(50);
+    ASSERT_GT(Universe().GetSystemNumber(), GravityArrows::kMaxBodies);
+    ViewSettings s = View().GetSettings();
+    s.showInfo = false;
+    const wxImage plain = painttest::Render(&Universe(), univArray(), s);
+    Command(ID_GRAVITY_ARROWS);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
+              "Gravity arrows are drawn for up to 4000 bodies");
+    s = View().GetSettings();
+    s.showInfo = false;
+    ASSERT_TRUE(s.showGravityArrows);
+    EXPECT_EQ(painttest::DifferingPixels(painttest::Render(&Universe(), univArray(), s), plain), 0);
+}
+
 // The inspector shows the selected body's pull and acceleration in the
 // chosen units, and follows View, Units.
 TEST_F(GravityTapeTest, TheInspectorShowsTheSelectedBodysPull)
