@@ -136,6 +136,9 @@ private:
     void Resize();
     void BuildMenuBar();
     void InstallBareKeyAccelerators();
+    // A bare key of the frame's table: its menu command, unless the focused
+    // window types it.
+    void OnBareKey(wxCommandEvent& event);
     // The status bar and the clock's timer follow the session.
     void OnSessionChanged(const SessionChanged& change);
     // Ends the program as Exit does: an animation being recorded is saved.
@@ -163,6 +166,7 @@ private:
     std::unique_ptr<OverlayCommands> overlayCommands;
     std::unique_ptr<UnitsCommands> unitsCommands;
     std::unique_ptr<InspectorDock> inspectorDock;
+    std::vector<int> bareKeyCommands; // menu command of bare key kBareKeyFirst + i
 
     wxDECLARE_EVENT_TABLE();
 };
