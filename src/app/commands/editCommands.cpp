@@ -14,14 +14,23 @@ EditCommands::EditCommands(const CommandContext& context) : ctx(context)
     frame.Bind(wxEVT_UPDATE_UI, &EditCommands::OnUpdateRedo, this, ID_REDO);
 }
 
+// The status bar's message told of the universe before the undo or redo
+// (the file opened, a merge, "Nothing to go back to"): it goes with it.
 void EditCommands::OnUndo(wxCommandEvent& /*event*/)
 {
+    const UndoStack& undo = ctx.session.GetUndoStack();
+    if (!undo.CanUndo() && !undo.IsOpen())
+        return;
     ctx.session.Undo(); // a run under way is paused and becomes the change undone
+    ctx.host.ShowStatus(wxString());
 }
 
 void EditCommands::OnRedo(wxCommandEvent& /*event*/)
 {
+    if (!ctx.session.GetUndoStack().CanRedo())
+        return;
     ctx.session.Redo();
+    ctx.host.ShowStatus(wxString());
 }
 
 void EditCommands::Label(wxUpdateUIEvent& event, const wxString& label) const

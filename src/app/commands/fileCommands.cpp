@@ -76,6 +76,7 @@ void FileCommands::OnNew(wxCommandEvent& /*event*/)
 {
     ctx.session.GetClock().Pause();
     ctx.session.Apply(Change::Clear());
+    ctx.host.ShowStatus(wxString()); // no file's name, nothing said of the old universe
 }
 
 void FileCommands::OnOpen(wxCommandEvent& /*event*/)

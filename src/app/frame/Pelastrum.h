@@ -121,6 +121,7 @@ public:
     wxWindow& Window() override { return *this; }
     wxMenuItem* MenuItem(int id) override;
     void ShowStatus(const wxString& text) override { SetStatusText(text, 0); }
+    wxString StatusMessage() override { return GetStatusBar()->GetStatusText(0); }
     void ShowClockState() override;
     /// Runs dialog through the file dialog runner.
     wxString RunFileDialog(wxFileDialog& dialog) override { return runFileDialog(dialog); }

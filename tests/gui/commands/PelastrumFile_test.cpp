@@ -370,3 +370,32 @@ TEST_F(FileCommandTest, OpenSaysWhichSessionLineItIgnored)
     EXPECT_EQ(Status(), "Line 4 ignored: the step is not a positive number of seconds");
     EXPECT_EQ(Universe().GetSystemNumber(), 6);
 }
+
+// The status bar's message tells of the universe shown: New forgets the
+// file's name, and so do undoing and redoing an Open (an example's too).
+TEST_F(FileCommandTest, TheStatusForgetsAFileNoLongerShown)
+{
+    WriteAll(Path("two.plm"), kTwoBodies);
+    Choose(ID_OPEN, Path("two.plm"));
+    ASSERT_EQ(Status(), Path("two.plm"));
+    Command(ID_NEW);
+    EXPECT_EQ(Universe().GetSystemNumber(), 0);
+    EXPECT_EQ(Status().utf8_string(), "") << "after New";
+
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->GetExamples().empty(); }, 5000));
+    Command(ID_EXAMPLE_FIRST);
+    const wxString example = frame->GetExamples().front().path;
+    ASSERT_EQ(Status(), example);
+    Command(ID_UNDO);
+    EXPECT_EQ(Universe().GetSystemNumber(), 0) << "back to New's empty universe";
+    EXPECT_EQ(Status().utf8_string(), "") << "after undoing Open Example";
+    Choose(ID_OPEN, Path("two.plm"));
+    Command(ID_UNDO);
+    Command(ID_REDO);
+    EXPECT_EQ(Universe().GetSystemNumber(), 2);
+    EXPECT_EQ(Status().utf8_string(), "") << "a redo says nothing stale";
+
+    // With nothing to undo or redo nothing changes, and neither does the status.
+    Command(ID_REDO);
+    EXPECT_EQ(Status().utf8_string(), "");
+}
