@@ -11,6 +11,7 @@
 #include "bodyReadout.h"
 #include "constants.h"
 #include "fitZoom.h"
+#include "modalDialogs.h"
 #include "planeMapping.h"
 
 // clang-format off
@@ -60,11 +61,14 @@ view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
     SetAutoLayout(true);
     runPopup = [this](wxMenu& menu) { PopupMenu(&menu); };
     sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
+    // A tip showing goes as a modal dialog opens; back as the last closes.
+    dialogsKey = modaldialogs::Subscribe([this] { RefreshHover(); });
 }
 
 view2DWindow::~view2DWindow()
 {
     session.Unsubscribe(sessionKey);
+    modaldialogs::Unsubscribe(dialogsKey);
     previewTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
@@ -176,8 +180,8 @@ bool view2DWindow::FitAll()
 
 void view2DWindow::RefreshHover()
 {
-    // No tip over the arrow of a drag.
-    const int body = pointerIn && !dragging ? BodyAt(pointer) : -1;
+    // No tip over the arrow of a drag, nor over a modal dialog.
+    const int body = pointerIn && !dragging && !modaldialogs::AnyOpen() ? BodyAt(pointer) : -1;
     if (body < 0)
     {
         if (GetToolTip())
