@@ -180,6 +180,11 @@ TEST_F(FileCommandTest, OpenRefusesFilesThatHoldNoUniverse)
         {"empty.plm", "", notUniverse},
         {"all-bad.plm", allBad,
          "None of the 2 object(s) in this file could be read; the universe is unchanged."},
+        // A text that speaks of objects is no universe whose objects are damaged.
+        {"README.md",
+         "# Pelastrum\n\nObjects attract each other.\nEach Object has a mass, a radius and a "
+         "colour.\n\n## Keys\n\nR runs, S steps; click an Object to centre it.\n",
+         notUniverse},
     };
 
     Command(ID_TIME_STEP);
