@@ -118,8 +118,9 @@ bool FileCommands::OpenPaused(const wxString& path)
             "Open", wxOK | wxICON_ERROR, &ctx.host.Window());
         return false;
     }
-    // A plain file restores nothing besides its universe.
-    ctx.session.Apply(Change::Load(loaded));
+    // A plain file restores nothing besides its universe; undone, a file
+    // that set the view gives back the zoom shown now.
+    ctx.session.Apply(Change::Load(loaded, ctx.view.GetZoom()));
     ctx.host.ShowStatus(path);
     ShowIgnoredLines(loaded.session.warnings);
     recentFiles->Add(path);

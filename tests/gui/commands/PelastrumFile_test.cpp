@@ -404,3 +404,35 @@ TEST_F(FileCommandTest, TheStatusForgetsAFileNoLongerShown)
     Command(ID_REDO);
     EXPECT_EQ(Status().utf8_string(), "");
 }
+
+// An example sets its own zoom and centre; undoing the Open gives back the
+// view it replaced, redoing it the example's again.
+TEST_F(FileCommandTest, UndoingOpenExampleGivesBackTheView)
+{
+    Command(ID_ZOOM);
+    Command(ID_ZOOM);
+    SetOriginBody(2);
+    const float zoom = View().GetZoom();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->GetExamples().empty(); }, 5000));
+    const std::vector<ExampleFile>& examples = frame->GetExamples();
+    const auto binary = std::find_if(examples.begin(), examples.end(), [](const ExampleFile& e) {
+        return e.path.EndsWith("binary-star.plm");
+    });
+    ASSERT_NE(binary, examples.end());
+    Command(ID_EXAMPLE_FIRST + static_cast<int>(binary - examples.begin()));
+    const float exampleZoom = View().GetZoom();
+    ASSERT_NE(exampleZoom, zoom);
+    ASSERT_TRUE(View().IsCentreOfMass());
+
+    Command(ID_UNDO);
+    EXPECT_EQ(View().GetZoom(), zoom);
+    EXPECT_EQ(View().GetSystemOrigin(), 2);
+    EXPECT_FALSE(View().IsCentreOfMass());
+    EXPECT_EQ(ClockField(), ClockStatusText(false, Session().GetClock().GetTimeStep(), zoom, 0,
+                                            Session().GetUnits())
+                                .utf8_string())
+        << "the status bar's scale follows";
+    Command(ID_REDO);
+    EXPECT_EQ(View().GetZoom(), exampleZoom);
+    EXPECT_TRUE(View().IsCentreOfMass());
+}
