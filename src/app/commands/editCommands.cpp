@@ -19,18 +19,18 @@ EditCommands::EditCommands(const CommandContext& context) : ctx(context)
 void EditCommands::OnUndo(wxCommandEvent& /*event*/)
 {
     const UndoStack& undo = ctx.session.GetUndoStack();
-    if (!undo.CanUndo() && !undo.IsOpen())
-        return;
+    const bool undoing = undo.CanUndo() || undo.IsOpen();
     ctx.session.Undo(); // a run under way is paused and becomes the change undone
-    ctx.host.ShowStatus(wxString());
+    if (undoing)
+        ctx.host.ShowStatus(wxString());
 }
 
 void EditCommands::OnRedo(wxCommandEvent& /*event*/)
 {
-    if (!ctx.session.GetUndoStack().CanRedo())
-        return;
-    ctx.session.Redo();
-    ctx.host.ShowStatus(wxString());
+    const bool redoing = ctx.session.GetUndoStack().CanRedo();
+    ctx.session.Redo(); // pauses the clock, with or without a change to redo
+    if (redoing)
+        ctx.host.ShowStatus(wxString());
 }
 
 void EditCommands::Label(wxUpdateUIEvent& event, const wxString& label) const

@@ -203,7 +203,7 @@ void MyFrame::BuildMenuBar()
 // keep working through the menu itself.
 //
 // The table catches them before any child as well, text fields included:
-// its entries therefore carry ids of their own (kBareKeyFirst on), and
+// its entries therefore carry ids of their own (ID_BARE_KEY_FIRST on), and
 // OnBareKey gives a key back to a child that types it (unhandled, the key
 // goes on to the focused window as if there were no table).
 void MyFrame::InstallBareKeyAccelerators()
@@ -218,8 +218,8 @@ void MyFrame::InstallBareKeyAccelerators()
             std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
             if (!accel || accel->GetFlags() != wxACCEL_NORMAL)
                 continue;
-            const int id = kBareKeyFirst + static_cast<int>(bareKeyCommands.size());
-            wxCHECK2_MSG(id <= kBareKeyLast, break, "more bare keys than ids for them");
+            const int id = ID_BARE_KEY_FIRST + static_cast<int>(bareKeyCommands.size());
+            wxCHECK2_MSG(id <= ID_BARE_KEY_LAST, break, "more bare keys than ids for them");
             bareKeyCommands.push_back(item->GetId());
             const int key = accel->GetKeyCode();
             entries.emplace_back(wxACCEL_NORMAL, key, id);
@@ -240,12 +240,12 @@ void MyFrame::InstallBareKeyAccelerators()
         }
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
-    Bind(wxEVT_MENU, &MyFrame::OnBareKey, this, kBareKeyFirst, kBareKeyLast);
+    Bind(wxEVT_MENU, &MyFrame::OnBareKey, this, ID_BARE_KEY_FIRST, ID_BARE_KEY_LAST);
 }
 
 void MyFrame::OnBareKey(wxCommandEvent& event)
 {
-    const auto index = static_cast<std::size_t>(event.GetId() - kBareKeyFirst);
+    const auto index = static_cast<std::size_t>(event.GetId() - ID_BARE_KEY_FIRST);
     if (index >= bareKeyCommands.size())
         return;
     const int command = bareKeyCommands[index];

@@ -167,7 +167,7 @@ private:
     std::unique_ptr<OverlayCommands> overlayCommands;
     std::unique_ptr<UnitsCommands> unitsCommands;
     std::unique_ptr<InspectorDock> inspectorDock;
-    std::vector<int> bareKeyCommands; // menu command of bare key kBareKeyFirst + i
+    std::vector<int> bareKeyCommands; // menu command of bare key ID_BARE_KEY_FIRST + i
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -128,8 +128,8 @@ enum
 /// standing in its accelerator table for one menu command, from 7100 on.
 enum
 {
-    kBareKeyFirst = 7100, ///< the first bare key's id
-    kBareKeyLast = 7163   ///< the last id a bare key may have
+    ID_BARE_KEY_FIRST = 7100, ///< the first bare key's id
+    ID_BARE_KEY_LAST = 7163   ///< the last id a bare key may have
 };
 
 #endif // PELASTRUM_COMMANDIDS_H

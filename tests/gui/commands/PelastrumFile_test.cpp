@@ -400,9 +400,12 @@ TEST_F(FileCommandTest, TheStatusForgetsAFileNoLongerShown)
     EXPECT_EQ(Universe().GetSystemNumber(), 2);
     EXPECT_EQ(Status().utf8_string(), "") << "a redo says nothing stale";
 
-    // With nothing to undo or redo nothing changes, and neither does the status.
+    // With nothing to redo the status stays, and the clock still pauses.
+    frame->ShowStatus("kept");
+    Command(ID_TIME_START);
     Command(ID_REDO);
-    EXPECT_EQ(Status().utf8_string(), "");
+    EXPECT_FALSE(Session().GetClock().IsRunning());
+    EXPECT_EQ(Status().utf8_string(), "kept");
 }
 
 // An example sets its own zoom and centre; undoing the Open gives back the
