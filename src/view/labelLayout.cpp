@@ -30,6 +30,55 @@ std::uint64_t KeyOf(std::int64_t column, std::int64_t row)
            (static_cast<std::uint64_t>(row) & 0xFFFFFFFFu);
 }
 
+// The kept boxes, found by the cells they cover.
+class TakenGrid
+{
+public:
+    explicit TakenGrid(const std::vector<LabelBox>& all) : boxes(all) {}
+
+    // Whether box overlaps none of the boxes taken.
+    bool IsFree(const LabelBox& box) const
+    {
+        const Cells c = CellsOf(box);
+        for (std::int64_t col = c.col0; col <= c.col1; ++col)
+            for (std::int64_t row = c.row0; row <= c.row1; ++row)
+                if (OverlapsIn(KeyOf(col, row), box))
+                    return false;
+        return true;
+    }
+
+    // Takes boxes[i] into every cell it covers.
+    void Take(std::size_t i)
+    {
+        const Cells c = CellsOf(boxes[i]);
+        for (std::int64_t col = c.col0; col <= c.col1; ++col)
+            for (std::int64_t row = c.row0; row <= c.row1; ++row)
+                taken[KeyOf(col, row)].push_back(i);
+    }
+
+private:
+    struct Cells
+    {
+        std::int64_t col0, col1, row0, row1; // inclusive
+    };
+    static Cells CellsOf(const LabelBox& b)
+    {
+        return {CellOf(b.x), CellOf(std::int64_t{b.x} + b.width - 1), CellOf(b.y),
+                CellOf(std::int64_t{b.y} + b.height - 1)};
+    }
+    bool OverlapsIn(std::uint64_t key, const LabelBox& box) const
+    {
+        const auto cell = taken.find(key);
+        if (cell == taken.end())
+            return false;
+        return std::any_of(cell->second.begin(), cell->second.end(),
+                           [&](std::size_t other) { return Overlap(box, boxes[other]); });
+    }
+
+    const std::vector<LabelBox>& boxes;                                // borrowed
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> taken; // cell -> kept boxes
+};
+
 // The order of the contest: heavier first, a NaN mass last, then lower index.
 float Weight(const LabelBox& b)
 {
@@ -48,38 +97,18 @@ std::vector<std::size_t> KeptLabels(const std::vector<LabelBox>& boxes)
         return boxes[a].body != boxes[b].body ? boxes[a].body < boxes[b].body : a < b;
     });
 
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> taken; // cell -> kept boxes
+    TakenGrid grid(boxes);
     std::vector<std::size_t> kept;
     for (const std::size_t i : order)
     {
         const LabelBox& box = boxes[i];
         if (box.width <= 0 || box.height <= 0)
+            kept.push_back(i); // covers nothing, takes no room
+        else if (grid.IsFree(box))
         {
             kept.push_back(i);
-            continue;
+            grid.Take(i);
         }
-        const std::int64_t c0 = CellOf(box.x), c1 = CellOf(std::int64_t{box.x} + box.width - 1);
-        const std::int64_t r0 = CellOf(box.y), r1 = CellOf(std::int64_t{box.y} + box.height - 1);
-        bool free = true;
-        for (std::int64_t c = c0; c <= c1 && free; ++c)
-            for (std::int64_t r = r0; r <= r1 && free; ++r)
-            {
-                const auto cell = taken.find(KeyOf(c, r));
-                if (cell == taken.end())
-                    continue;
-                for (const std::size_t other : cell->second)
-                    if (Overlap(box, boxes[other]))
-                    {
-                        free = false;
-                        break;
-                    }
-            }
-        if (!free)
-            continue;
-        kept.push_back(i);
-        for (std::int64_t c = c0; c <= c1; ++c)
-            for (std::int64_t r = r0; r <= r1; ++r)
-                taken[KeyOf(c, r)].push_back(i);
     }
     std::sort(kept.begin(), kept.end());
     return kept;
