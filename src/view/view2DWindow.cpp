@@ -59,19 +59,19 @@ view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
     // settings starts with zoom 2e-6 px/m, vector zoom 0.05 px/(m/s), trails
     // and read-out on, vectors off, no launch drag.
     SetAutoLayout(true);
-    runPopup = [this](wxMenu& menu) { PopupMenu(&menu); };
-    sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
     // A tip showing goes as a modal dialog opens; back as the last closes.
     dialogsKey = modaldialogs::Subscribe([this] { RefreshHover(); });
+    runPopup = [this](wxMenu& menu) { PopupMenu(&menu); };
+    sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
 }
 
 view2DWindow::~view2DWindow()
 {
     session.Unsubscribe(sessionKey);
-    modaldialogs::Unsubscribe(dialogsKey);
     previewTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
+    modaldialogs::Unsubscribe(dialogsKey);
 }
 
 void view2DWindow::OnSessionChanged(const SessionChanged& change)
