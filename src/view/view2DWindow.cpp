@@ -11,6 +11,7 @@
 #include "bodyReadout.h"
 #include "constants.h"
 #include "fitZoom.h"
+#include "modalDialogs.h"
 #include "planeMapping.h"
 
 // clang-format off
@@ -60,6 +61,8 @@ view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
     // settings starts with zoom 2e-6 px/m, vector zoom 0.05 px/(m/s), trails
     // and read-out on, vectors off, no launch drag.
     SetAutoLayout(true);
+    // A tip showing goes as a modal dialog opens; back as the last closes.
+    dialogsKey = modaldialogs::Subscribe([this] { RefreshHover(); });
     runPopup = [this](wxMenu& menu) { PopupMenu(&menu); };
     sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
     // Before the event table's timer entry, which is the preview's.
@@ -73,6 +76,7 @@ view2DWindow::~view2DWindow()
     ringTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
+    modaldialogs::Unsubscribe(dialogsKey);
 }
 
 void view2DWindow::OnSessionChanged(const SessionChanged& change)
@@ -201,8 +205,8 @@ bool view2DWindow::FitAll()
 
 void view2DWindow::RefreshHover()
 {
-    // No tip over the arrow of a drag.
-    const int body = pointerIn && !dragging ? BodyAt(pointer) : -1;
+    // No tip over the arrow of a drag, nor over a modal dialog.
+    const int body = pointerIn && !dragging && !modaldialogs::AnyOpen() ? BodyAt(pointer) : -1;
     if (body < 0)
     {
         if (GetToolTip())

@@ -253,6 +253,7 @@ private:
     wxWindow* owner;              // the main window, whose client size is ours; not owned
     Session& session;             // drawn; not owned
     int sessionKey = 0;           // our subscription to session
+    int dialogsKey = 0;           // and to the modal dialogs' watch (modalDialogs.h)
     ViewSettings settings;        // zoom, vector zoom, layer switches; the origin is the session's
     int panelWidth = 0;           // px of the parent's client width kept for the inspector
     PairWorker* worker = nullptr; // lent to the painter; not owned
