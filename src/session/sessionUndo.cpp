@@ -14,6 +14,7 @@ void Session::Edit(const char* label, const std::function<bool()>& ask)
     UndoEntry entry;
     entry.before = u;
     entry.originBefore = origin.body;
+    const std::optional<units::Epoch> epochBefore = epoch;
     ++editDepth;
     bool made = false;
     try
@@ -32,6 +33,8 @@ void Session::Edit(const char* label, const std::function<bool()>& ask)
     entry.label = made ? label : "Run";
     entry.viewBefore = pending.viewBefore;
     entry.viewAfter = pending.viewAfter;
+    if (epoch != epochBefore)
+        entry.epochs = UndoEpochs{epochBefore, epoch};
     // Without the change, only ticks count; an origin moved back to body 0
     // by a cancelled command is no change of the universe.
     if (made || !SameUniverse(entry.before, entry.after))
@@ -61,6 +64,8 @@ void Session::Undo()
     clock.Pause(); // a run under way becomes the change to undo
     if (const UndoEntry* entry = undo.Undo())
     {
+        if (entry->epochs)
+            epoch = entry->epochs->before;
         Restore(entry->before, entry->originBefore, entry->viewBefore);
     }
 }
@@ -71,6 +76,8 @@ void Session::Redo()
     clock.Pause();
     if (const UndoEntry* entry = undo.Redo())
     {
+        if (entry->epochs)
+            epoch = entry->epochs->after;
         Restore(entry->after, entry->originAfter, entry->viewAfter);
     }
 }
