@@ -455,6 +455,7 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     if (settings.showGravityArrows)
         DrawGravityArrows(dc, m, u, settings.Origin());
     DrawSelectionRing(dc, m, u, settings.Origin(), settings.selectedBody);
+    DrawMergeRings(dc, m, u, settings.Origin(), settings.mergeRings);
     if (settings.showLabels)
         DrawNameLabels(dc, m, u, settings.Origin());
     if (settings.launch.active)

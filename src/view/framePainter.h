@@ -4,11 +4,13 @@
 #include <wx/gdicmn.h>
 
 #include <optional>
+#include <vector>
 
 #include "calendarDate.h"
 #include "constants.h"
 #include "launchSketch.h"
 #include "measuringTape.h"
+#include "mergeRings.h"
 #include "quantityUnits.h"
 #include "univArray.h"
 #include "univers.h"
@@ -52,6 +54,9 @@ struct ViewSettings
     bool showScaleBar = false;
     /// Draw the read-out of the origin index and the simulated time.
     bool showInfo = true;
+    /// Where bodies merged lately, each drawn as a fading ring (MergeRings);
+    /// none at start.
+    std::vector<MergeRing> mergeRings;
     /// The units the read-out's numbers are shown in (Session::GetUnits).
     units::Style units = units::Style::Scientific;
     /// The instant time 0 s stands for, when the universe has a calendar.

@@ -11,6 +11,7 @@
 #include "bodyReadout.h"
 #include "constants.h"
 #include "fitZoom.h"
+#include "modalDialogs.h"
 #include "planeMapping.h"
 
 // clang-format off
@@ -49,25 +50,33 @@ constexpr unsigned kRepaintOn = SessionChanged::kUniverse | SessionChanged::kSte
                                 SessionChanged::kTrails | SessionChanged::kHistory |
                                 SessionChanged::kOrigin | SessionChanged::kZoom |
                                 SessionChanged::kUnits;
+// The merge rings' timer; the preview's has its own identifier.
+constexpr int kRingTimerId = 7099;
 } // namespace
 
 view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
     : wxWindow(parent, id, wxDefaultPosition, wxSize(600, 450), wxTAB_TRAVERSAL, "2DWindow"),
-      owner(parent), session(shown), previewTimer(this)
+      owner(parent), session(shown), previewTimer(this), ringTimer(this, kRingTimerId)
 {
     // settings starts with zoom 2e-6 px/m, vector zoom 0.05 px/(m/s), trails
     // and read-out on, vectors off, no launch drag.
     SetAutoLayout(true);
+    // A tip showing goes as a modal dialog opens; back as the last closes.
+    dialogsKey = modaldialogs::Subscribe([this] { RefreshHover(); });
     runPopup = [this](wxMenu& menu) { PopupMenu(&menu); };
     sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
+    // Before the event table's timer entry, which is the preview's.
+    Bind(wxEVT_TIMER, &view2DWindow::OnRingTimer, this, kRingTimerId);
 }
 
 view2DWindow::~view2DWindow()
 {
     session.Unsubscribe(sessionKey);
     previewTimer.Stop();
+    ringTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
+    modaldialogs::Unsubscribe(dialogsKey);
 }
 
 void view2DWindow::OnSessionChanged(const SessionChanged& change)
@@ -81,6 +90,18 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
         settings.pan = ViewPan();
     if (change.Any(SessionChanged::kStepped | SessionChanged::kOrigin | SessionChanged::kZoom))
         FollowHeld();
+    // A merge marks its place; a new universe leaves no place to mark.
+    if (change.Has(SessionChanged::kMerged))
+    {
+        mergeRings.Add(session.GetUniverse(), change.step.merges, session.GetOrigin());
+        if (!ringTimer.IsRunning())
+            ringTimer.Start(MergeRings::kFrameMs, wxTIMER_CONTINUOUS);
+    }
+    else if (change.Has(SessionChanged::kTrails))
+    {
+        mergeRings.Clear();
+        ringTimer.Stop();
+    }
     // The tape's stuck ends follow their bodies; one shown over no bodies is
     // placed once there is an origin.
     if (settings.tape.shown && !settings.tape.placed)
@@ -90,6 +111,13 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
         settings.tape.Follow(session.GetUniverse(), session.GetOrigin());
     if (change.Any(kRepaintOn))
         Repaint();
+}
+
+void view2DWindow::OnRingTimer(wxTimerEvent& /*event*/)
+{
+    if (!mergeRings.Advance())
+        ringTimer.Stop();
+    Refresh(false);
 }
 
 void view2DWindow::Repaint()
@@ -139,6 +167,7 @@ ViewSettings view2DWindow::GetSettings() const
     s.systemOrigin = session.GetOrigin().body;
     s.centreOfMass = session.GetOrigin().centreOfMass;
     s.units = session.GetUnits();
+    s.mergeRings = mergeRings.Rings();
     s.epoch = session.GetEpoch();
     if (s.showVelocityArrows)
         s.arrowScale = ArrowScale();
@@ -183,8 +212,8 @@ bool view2DWindow::FitAll()
 
 void view2DWindow::RefreshHover()
 {
-    // No tip over the arrow of a drag.
-    const int body = pointerIn && !dragging ? BodyAt(pointer) : -1;
+    // No tip over the arrow of a drag, nor over a modal dialog.
+    const int body = pointerIn && !dragging && !modaldialogs::AnyOpen() ? BodyAt(pointer) : -1;
     if (body < 0)
     {
         if (GetToolTip())

@@ -193,6 +193,8 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPreviewTimer(wxTimerEvent& event);
+    // Moves the merge rings on a frame; stops once none is left.
+    void OnRingTimer(wxTimerEvent& event);
     void OnMiddleDown(wxMouseEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
 
@@ -269,6 +271,7 @@ private:
     wxWindow* owner;              // the main window, whose client size is ours; not owned
     Session& session;             // drawn; not owned
     int sessionKey = 0;           // our subscription to session
+    int dialogsKey = 0;           // and to the modal dialogs' watch (modalDialogs.h)
     ViewSettings settings;        // zoom, vector zoom, layer switches; the origin is the session's
     int panelWidth = 0;           // px of the parent's client width kept for the inspector
     PairWorker* worker = nullptr; // lent to the painter; not owned
@@ -294,6 +297,8 @@ private:
     LastAdded lastAdded;           // the body Add Object added last
     PreviewKey previewKey;         // what the preview under way started from
     wxTimer previewTimer;          // picks up the preview while dragging
+    MergeRings mergeRings;         // where bodies merged lately, fading
+    wxTimer ringTimer;             // moves the rings on a frame
     PreviewWorker preview;         // works the preview out; last, stopped first
 
     wxDECLARE_EVENT_TABLE();

@@ -6,6 +6,8 @@
 
 #include <wx/translation.h>
 
+#include "bodyReadout.h"
+
 namespace
 {
 struct Unit
@@ -76,6 +78,23 @@ wxString TrailLimitText(std::size_t steps, std::size_t budgetBytes)
                                 ? _("Trails keep the last %zu step: the history may take %s")
                                 : _("Trails keep the last %zu steps: the history may take %s"),
                             steps, budget);
+}
+
+wxString MergeText(const univers& after, const MergeReport& report, units::Style style)
+{
+    if (report.merges.empty())
+        return wxString();
+    const MergeReport::Pair last = report.merges.back();
+    const int body = report.Follow(last.kept);
+    wxString text = wxString::Format(_("Objects %d and %d merged"), last.kept, last.removed);
+    if (body >= 0 && body < after.GetSystemNumber())
+        text += _(" into ") + BodyTitle(after, body) + _(", now ") +
+                units::Format(after.GetSystem(body).GetMass(), units::Dimension::Mass, style);
+    const std::size_t others = report.merges.size() - 1;
+    if (others > 0)
+        text += wxString::Format(
+            others == 1 ? _(" (and 1 more merge)") : _(" (and %zu more merges)"), others);
+    return text;
 }
 
 void ClockPace::Ticked()

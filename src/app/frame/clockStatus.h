@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mergeTouching.h"
 #include "quantityUnits.h"
+#include "univers.h"
 #include "universeEnergy.h"
 
 /// seconds (s) in the largest of s, min, h, d, yr (365.25 d) in which the
@@ -38,6 +40,12 @@ wxString EnergyDriftText(const UniverseEnergy& baseline, const UniverseEnergy& n
 /// a universe is too large for the history's budget (bytes) to hold every
 /// step of the trails; steps is how many it holds.
 wxString TrailLimitText(std::size_t steps, std::size_t budgetBytes);
+
+/// What the status bar says of a step's merges: "Objects 0 and 6 merged
+/// into Object 0 (Earth), now 5.980250e+24 kg", the mass in style's units,
+/// with "(and 2 more merges)" when there were others; after is the universe
+/// just after them. Empty when report has none.
+wxString MergeText(const univers& after, const MergeReport& report, units::Style style);
 
 /// How much of real time the running clock keeps up with: the steps taken
 /// per period of the clock's timer, over its last kWindow periods. A step

@@ -131,4 +131,12 @@ enum
     ID_MEASURING_TAPE = 7041  ///< check item: a line with two handles and the distance between
 };
 
+/// The main window's bare keys (menu accelerators without modifiers), each
+/// standing in its accelerator table for one menu command, from 7100 on.
+enum
+{
+    ID_BARE_KEY_FIRST = 7100, ///< the first bare key's id
+    ID_BARE_KEY_LAST = 7163   ///< the last id a bare key may have
+};
+
 #endif // PELASTRUM_COMMANDIDS_H

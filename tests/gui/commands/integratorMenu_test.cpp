@@ -3,9 +3,12 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "addObjectDialog.h"
+#include "gui/framePaintSupport.h"
 #include "gui/shellFixture.h"
 #include "integrator.h"
 #include "startingUniverse.h"
@@ -149,7 +152,33 @@ TEST_F(IntegratorMenuTest, TouchingBodiesMergeOnlyWhenAskedAndTheOriginFollows)
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_MERGE_TOUCHING));
     Steps(1);
     ASSERT_EQ(Universe().GetSystemNumber(), 2);
-    EXPECT_EQ(Field(0), "Objects 0 and 2 merged");
+    EXPECT_EQ(Field(0), "Objects 0 and 2 merged into Object 0, now 4.000000e+10 kg");
+    // Its place is marked by a ring in the merged body's colour, which grows
+    // and goes after MergeRings::kFrames frames.
+    const ViewSettings s = View().GetSettings();
+    ASSERT_EQ(s.mergeRings.size(), 1u);
+    {
+        const wxImage frameNow = painttest::Render(&Universe(), View().GetHistory(), s);
+        const MergeRing& ring = s.mergeRings[0];
+        const double r = MergeRings::RadiusPx(ring, s.zoom);
+        unsigned char rgb[3];
+        MergeRings::ColourAt(ring, rgb);
+        const wxPoint centre = PixelOfBody(0);
+        int inked = 0;
+        for (int k = 0; k < 16; ++k)
+        {
+            const double a = k * 3.14159265358979 / 8.0;
+            const painttest::Rgb c =
+                painttest::At(frameNow, centre.x + static_cast<int>(std::lround(r * std::cos(a))),
+                              centre.y + static_cast<int>(std::lround(r * std::sin(a))));
+            inked += std::abs(c.r - rgb[0]) + std::abs(c.g - rgb[1]) + std::abs(c.b - rgb[2]) < 60
+                         ? 1
+                         : 0;
+        }
+        EXPECT_GE(inked, 12) << "the ring's colour around the merged body";
+    }
+    EXPECT_TRUE(guitest::PumpUntil([&] { return View().GetSettings().mergeRings.empty(); },
+                                   MergeRings::kFrames * MergeRings::kFrameMs + 2000));
     EXPECT_EQ(View().GetSystemOrigin(), 0) << "the origin went into body 0";
     EXPECT_EQ(Universe().GetSystem(0).GetMass(), 4e10f);
     // The trails were cleared at the merge; this step's snapshot follows it.

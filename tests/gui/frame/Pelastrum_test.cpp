@@ -379,6 +379,37 @@ TEST(ClockStatus, StepAndScaleInTheLargestUnitThatReadsWell)
         EXPECT_EQ(FormatLength(l.metres), l.text) << l.metres;
 }
 
+// The merge message names both bodies, the body they made and its mass in
+// full, in the chosen units, and how many other pairs merged in the step.
+TEST(ClockStatus, MergeTextNamesBothBodiesAndTheNewMass)
+{
+    univers after;
+    after.AddSystem(systeme(0, 0, 0, 0, 5.98025e24f, 6.4e6f));
+    after.AddSystem(systeme(1e8f, 0, 0, 0, 7.0e22f, 1.7e6f));
+    after.GetBodies().SetName(0, "Earth");
+    MergeReport one;
+    one.merges = {{0, 6}};
+    one.indexAfter = {0, 1, 1, 1, 1, 1, 0};
+    MergeReport three = one;
+    three.merges = {{1, 2}, {1, 3}, {0, 6}};
+    const struct
+    {
+        const MergeReport* report;
+        units::Style style;
+        const char* text;
+    } cases[] = {
+        {&one, units::Style::Scientific,
+         "Objects 0 and 6 merged into Object 0 (Earth), now 5.980250e+24 kg"},
+        {&one, units::Style::Astronomical,
+         "Objects 0 and 6 merged into Object 0 (Earth), now 1.001 M\xE2\x8A\x95"},
+        {&three, units::Style::Scientific,
+         "Objects 0 and 6 merged into Object 0 (Earth), now 5.980250e+24 kg (and 2 more merges)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MergeText(after, *c.report, c.style).utf8_string(), c.text);
+    EXPECT_EQ(MergeText(after, MergeReport(), units::Style::Scientific), "");
+}
+
 // A step that would send the universe out of the range of numbers is undone
 // and the clock paused, with the reason: from Step, and from a running clock.
 TEST_F(ShellTest, AStepOutOfRangeIsUndoneAndPausesTheClock)

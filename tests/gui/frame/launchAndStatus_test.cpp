@@ -249,10 +249,21 @@ TEST_F(ShellTest, NoStatusFieldIsCutAtCommonWidths)
     frame->SetClientSize(600, frame->GetClientSize().y);
     ASSERT_TRUE(guitest::PumpUntil([&] { return bar->GetClientSize().x == 600; }, 2000));
     frame->SetStatusText(ClockStatusText(true, 150.0f, View().GetZoom()), 1);
-    frame->SetStatusText("Objects 0 and 6 merged", 0);
+    // A merge as the status bar tells it: both bodies, the one they made
+    // and its mass, whole.
+    frame->SetStatusText("Objects 0 and 6 merged into Object 0 (Earth), now 5.980250e+24 kg", 0);
     Painted(bar);
     EXPECT_FALSE(StatusFieldIsCut(*bar, 0));
     EXPECT_GE(FieldWidth(bar, 0), bar->GetTextExtent(bar->GetStatusText(0)).x);
+    for (int i = 1; i < bar->GetFieldsCount(); ++i)
+        ExpectWholeOrOnDemand(bar, i);
+    // The longest, with long names and the other merges of the step, is
+    // wider than the window: whole on demand.
+    frame->SetStatusText("Objects 10 and 61 merged into Object 10 (Earth-Moon), now "
+                         "5.980250e+24 kg (and 12 more merges)",
+                         0);
+    Painted(bar);
+    ExpectWholeOrOnDemand(bar, 0);
     for (int i = 1; i < bar->GetFieldsCount(); ++i)
         ExpectWholeOrOnDemand(bar, i);
 }

@@ -758,3 +758,36 @@ TEST(ViewPaint, LaunchDragShowsArrowCircleAndDashedPath)
     EXPECT_EQ(DifferingPixels(Render(&u, univArray(), s), Render(&u, univArray(), plain)), 0);
 }
 } // namespace
+
+// View, Labels zoomed out: of two named bodies drawn almost on one pixel
+// only the heavier's name is drawn; apart, both are.
+TEST(ViewPaint, OverlappingNamesShowTheHeavierBodysOnly)
+{
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    ViewSettings s = painttest::NoInfo();
+    s.showLabels = true;
+    // Body 0 at the centre; the light body 1 and the heavy body 2 side by
+    // side, 0.2 px apart at the opening zoom, or 150 px apart.
+    for (const double apart : {1e5, 7.5e7})
+    {
+        SCOPED_TRACE(apart);
+        univers u;
+        u.AddSystem(systeme(0, 0, 0, 0, 1e30f, 1e6f));
+        u.AddSystem(systeme(5e7f, 0, 0, 0, 1e20f, 1e5f));
+        u.AddSystem(systeme(static_cast<float>(5e7 + apart), 0, 0, 0, 3e24f, 1e5f));
+        u.GetBodies().SetName(2, "Heavy");
+        const wxImage heavyOnly = Render(&u, univArray(), s);
+        u.GetBodies().SetName(1, "Light");
+        const wxImage both = Render(&u, univArray(), s);
+        u.GetBodies().SetName(2, "");
+        const wxImage lightOnly = Render(&u, univArray(), s);
+        EXPECT_FALSE(same(heavyOnly, lightOnly)) << "the names are drawn where they are";
+        if (apart < 1e6)
+            EXPECT_TRUE(same(both, heavyOnly)) << "the light body's name is left out";
+        else
+            EXPECT_FALSE(same(both, heavyOnly)) << "both names";
+    }
+}
