@@ -138,3 +138,10 @@ void MeasuringTape::Follow(const univers& u, const ViewOrigin& origin)
         }
     }
 }
+
+void MeasuringTape::Renumber(const MergeReport& report)
+{
+    for (End& e : ends)
+        if (e.body >= 0)
+            e.body = report.Follow(e.body);
+}

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include "mergeTouching.h"
 #include "planeMapping.h"
 #include "quantityUnits.h"
 #include "univers.h"
@@ -70,6 +71,10 @@ public:
     /// Places both ends, free, a quarter of m's width in from each side on
     /// the middle row.
     void Place(const PlaneMapping& m, const univers& u, const ViewOrigin& origin);
+
+    /// Moves each stuck end to the number its body has after the merges of
+    /// report; an end on a body that merged goes with the body it went into.
+    void Renumber(const MergeReport& report);
 
     /// Keeps each stuck end's place up to date from u; an end whose body is
     /// gone stays free where its body was last seen.

@@ -106,6 +106,8 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
     // placed once there is an origin.
     if (settings.tape.shown && !settings.tape.placed)
         settings.tape.Place(Mapping(), session.GetUniverse(), session.GetOrigin());
+    if (change.Has(SessionChanged::kMerged))
+        settings.tape.Renumber(change.step.merges);
     if (change.Any(SessionChanged::kUniverse | SessionChanged::kStepped | SessionChanged::kOrigin |
                    SessionChanged::kMerged))
         settings.tape.Follow(session.GetUniverse(), session.GetOrigin());

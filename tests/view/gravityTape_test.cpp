@@ -218,4 +218,24 @@ TEST(MeasuringTape, AnEndDroppedOnABodyFollowsIt)
     EXPECT_NEAR(gone.x1, after.x1, 1.0);
     EXPECT_NEAR(gone.y1, after.y1, 1.0);
 }
+// Merges renumber the bodies: a stuck end keeps to its body, or to the body
+// it went into; a free end stays free.
+TEST(MeasuringTape, AStuckEndFollowsItsBodyThroughMerges)
+{
+    MergeReport report;
+    report.merges = {{0, 1}};
+    report.indexAfter = {0, 0, 1, 2}; // body 1 went into 0; 2 and 3 move down
+    const struct
+    {
+        int before, after;
+    } cases[] = {{3, 2}, {1, 0}, {0, 0}, {-1, -1}};
+    for (const auto& c : cases)
+    {
+        MeasuringTape tape;
+        tape.ends[1].body = c.before;
+        tape.Renumber(report);
+        EXPECT_EQ(tape.ends[1].body, c.after) << c.before;
+        EXPECT_EQ(tape.ends[0].body, -1);
+    }
+}
 } // namespace
