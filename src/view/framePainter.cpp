@@ -452,12 +452,16 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
         DrawVectors(dc, m, u, settings);
     if (settings.showVelocityArrows)
         DrawVelocityArrows(dc, m, u, settings);
+    if (settings.showGravityArrows)
+        DrawGravityArrows(dc, m, u, settings.Origin());
     DrawSelectionRing(dc, m, u, settings.Origin(), settings.selectedBody);
     DrawMergeRings(dc, m, u, settings.Origin(), settings.mergeRings);
     if (settings.showLabels)
         DrawNameLabels(dc, m, u, settings.Origin());
     if (settings.launch.active)
         DrawLaunch(dc, m, u, settings);
+    if (settings.tape.shown)
+        DrawMeasuringTape(dc, m, u, settings);
     if (settings.showScaleBar)
         DrawScaleBar(dc, m, settings.units);
     if (settings.showInfo)

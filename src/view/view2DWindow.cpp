@@ -102,6 +102,15 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
         mergeRings.Clear();
         ringTimer.Stop();
     }
+    // The tape's stuck ends follow their bodies; one shown over no bodies is
+    // placed once there is an origin.
+    if (settings.tape.shown && !settings.tape.placed)
+        settings.tape.Place(Mapping(), session.GetUniverse(), session.GetOrigin());
+    if (change.Has(SessionChanged::kMerged))
+        settings.tape.Renumber(change.step.merges);
+    if (change.Any(SessionChanged::kUniverse | SessionChanged::kStepped | SessionChanged::kOrigin |
+                   SessionChanged::kMerged))
+        settings.tape.Follow(session.GetUniverse(), session.GetOrigin());
     if (change.Any(kRepaintOn))
         Repaint();
 }
@@ -265,8 +274,15 @@ void view2DWindow::OnLeftUp(wxMouseEvent& event)
     pressed = false;
     if (gesture != Gesture::None)
     {
+        if (gesture == Gesture::Tape)
+            pointer = event.GetPosition(); // the end is let go where the button is
         EndGesture();
         return;
+    }
+    if (armed == Gesture::Tape)
+    {
+        armed = Gesture::None;
+        return; // a click on a handle: not on the body under it
     }
     armed = Gesture::None;
     if (dragging)

@@ -124,6 +124,13 @@ enum
     ID_UNITS_EVERYDAY           ///< SI units with prefixes
 };
 
+/// View, Gravity Arrows and Measuring Tape, from 7040 on.
+enum
+{
+    ID_GRAVITY_ARROWS = 7040, ///< check item: each body's total pull as an arrow
+    ID_MEASURING_TAPE = 7041  ///< check item: a line with two handles and the distance between
+};
+
 /// The main window's bare keys (menu accelerators without modifiers), each
 /// standing in its accelerator table for one menu command, from 7100 on.
 enum
