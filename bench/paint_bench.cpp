@@ -3,7 +3,10 @@
 // BM_PaintFrame/N paints a 600 x 450 frame into a memory bitmap, as the view
 // does into its paint buffer, with N bodies and a full history of 1001
 // snapshots (N * 1001 trail dots); BM_PaintFrameOneCore/N the same with
-// the trails drawn on one core. BM_Record/N records one snapshot of N
+// the trails drawn on one core. BM_PaintRing/N paints N massless bodies
+// crowded into a ring that runs off the top and bottom edges, with no
+// history: the cost of the bodies alone, every one of them overlapping many
+// others. BM_Record/N records one snapshot of N
 // bodies into a history that is already at its cap, so every call
 // drops the oldest snapshot and appends the newest.
 //
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "benchSupport.h"
+#include "constants.h"
 #include "framePainter.h"
 #include "history.h"
 #include "pairWorker.h"
@@ -71,6 +75,43 @@ void BM_PaintFrameOneCore(benchmark::State& state)
     PaintFrames(state, nullptr);
 }
 BENCHMARK(BM_PaintFrameOneCore)->Arg(1000)->Arg(3000)->Apply(benchsupport::FiveRuns);
+
+// N bodies at the opening zoom, each a 3 px disc: body 0 at the centre,
+// the others spread over a ring 230 to 240 px from it (past the top and
+// bottom edges of a 450 px high frame), in golden-angle order so that
+// neighbours in index order lie far apart.
+univers DenseRing(int n)
+{
+    univers u;
+    u.AddSystem(systeme(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+    const double metresPerPx = 1.0 / static_cast<double>(pelastrum::kOpeningZoom);
+    for (int i = 1; i < n; ++i)
+    {
+        const double radius = (230.0 + 10.0 * (i % 101) / 101.0) * metresPerPx;
+        const double angle = 0.61803398875 * i * 6.283185307179586; // rad
+        systeme b(static_cast<float>(radius * std::cos(angle)),
+                  static_cast<float>(radius * std::sin(angle)), 0.0f, 0.0f, 0.0f, 0.0f);
+        b.SetRGB(static_cast<unsigned char>(37 * i), static_cast<unsigned char>(91 * i),
+                 static_cast<unsigned char>(53 * i));
+        u.AddSystem(b);
+    }
+    return u;
+}
+
+void BM_PaintRing(benchmark::State& state)
+{
+    const univers u = DenseRing(static_cast<int>(state.range(0)));
+    const ViewSettings settings;
+    const wxSize size(600, 450);
+    wxBitmap bmp(size.x, size.y, 24);
+    wxMemoryDC dc(bmp);
+    for (auto _ : state)
+    {
+        PaintFrame(dc, size, &u, univArray(), settings, &benchsupport::Worker());
+        benchmark::DoNotOptimize(dc);
+    }
+}
+BENCHMARK(BM_PaintRing)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(benchsupport::FiveRuns);
 
 void BM_Record(benchmark::State& state)
 {
