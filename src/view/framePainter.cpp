@@ -32,11 +32,6 @@ using Disc = PlaneMapping::Disc;
 // coordinate handed to the toolkit is huge.
 constexpr double kEllipseLimit = 1048576.0; // 2^20 px
 
-// Where a disc's outline crosses the area's edge, the toolkit's clipping
-// moves a few of its outline pixels, so discs that reach to within this
-// margin of an edge are drawn through the context and keep exactly its look.
-constexpr double kEdgeMargin = 3.0; // px
-
 wxColour ColourOf(const systeme& b)
 {
     return wxColour(b.GetRed(), b.GetGreen(), b.GetBlue(), wxALPHA_OPAQUE);
@@ -78,20 +73,21 @@ wxBitmap* ScratchFor(const PlaneMapping& m)
     return bmp.IsOk() ? &bmp : nullptr;
 }
 
-// Whether the disc can be stamped: small, off the edges, and clear of every
-// disc already left for the context (which is drawn later and would otherwise
-// cover a body drawn after it).
-bool Stampable(const PlaneMapping& m, const Disc& d, const std::vector<Disc>& leftDiscs)
+// Whether the disc can be stamped: small, and clear of every disc already
+// left for the context (which is drawn later and would otherwise cover a
+// body drawn after it).
+bool Stampable(const Disc& d, const std::vector<Disc>& leftDiscs)
 {
-    return d.r <= PixelCanvas::kMaxStampRadius && !m.NearEdge(d, kEdgeMargin) &&
+    return d.r <= PixelCanvas::kMaxStampRadius &&
            std::none_of(leftDiscs.begin(), leftDiscs.end(),
                         [&d](const Disc& e) { return PlaneMapping::Overlap(d, e); });
 }
 
 // Stamps the bodies of u that can be, in index order, and returns the
 // indices of the others, in index order, for the context: those too large
-// to stamp or near an edge, and any later body whose outline box meets one
-// of theirs, so that each body still covers every earlier one it overlaps.
+// to stamp or not drawn crisply, and any later body whose outline box meets
+// one of theirs, so that each body still covers every earlier one it
+// overlaps.
 std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const univers& u,
                              const ViewOrigin& origin)
 {
@@ -107,9 +103,9 @@ std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const u
         Disc d;
         if (!m.DiscOf(o, b, d) || !m.Touches(d))
             continue;
-        // Small and off the edges, the disc lies well inside the area: the
-        // int conversions are safe.
-        if (Stampable(m, d, leftDiscs) &&
+        // Small and touching the area, the disc lies within 2 * 128 px of
+        // it: the int conversions are safe.
+        if (Stampable(d, leftDiscs) &&
             canvas.StampDisc(static_cast<int>(d.x - d.r), static_cast<int>(d.y - d.r),
                              static_cast<int>(d.r), b))
             continue;
@@ -120,18 +116,20 @@ std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const u
 }
 
 // Background, trails and the bodies that can be stamped, in that order, into
-// bmp's pixels; left receives the bodies still to draw (see StampBodies).
-// False, with nothing drawn, when the pixels cannot be reached. The pixels
-// are handed back to the bitmap on return.
+// bmp's pixels, the bodies as the toolkit would draw them onto a context of
+// the given extent (px); left receives the bodies still to draw (see
+// StampBodies). False, with nothing drawn, when the pixels cannot be
+// reached. The pixels are handed back to the bitmap on return.
 bool DrawIntoBitmap(wxBitmap& bmp, const PlaneMapping& m, const univers& u,
                     const univArray& history, const ViewSettings& settings, PairWorker* worker,
-                    TrailLayer* trails, std::vector<int>& left)
+                    TrailLayer* trails, const wxSize& context, std::vector<int>& left)
 {
     wxNativePixelData data(bmp);
     if (!data)
         return false;
     PixelCanvas canvas(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(),
                        m.Width(), m.Height());
+    canvas.ClipToContext(context.x, context.y);
     canvas.FillWhite();
     if (settings.showGrid)
         DrawGridPixels(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(), m,
@@ -181,8 +179,13 @@ std::vector<int> DrawPixelLayers(wxDC& dc, const PlaneMapping& m, const univers&
                                  PairWorker* worker, TrailLayer* trails)
 {
     std::vector<int> left;
+    // The context's own extent (a buffer may be larger than the area) is
+    // where the toolkit would cut a disc; the area when it tells none.
+    wxSize context = dc.GetSize();
+    if (context.x <= 0 || context.y <= 0)
+        context = wxSize(m.Width(), m.Height());
     wxBitmap* bmp = ScratchFor(m);
-    if (bmp && DrawIntoBitmap(*bmp, m, u, history, settings, worker, trails, left))
+    if (bmp && DrawIntoBitmap(*bmp, m, u, history, settings, worker, trails, context, left))
     {
         dc.DrawBitmap(*bmp, 0, 0, false);
         return left;
