@@ -73,15 +73,61 @@ wxBitmap* ScratchFor(const PlaneMapping& m)
     return bmp.IsOk() ? &bmp : nullptr;
 }
 
-// Whether the disc can be stamped: small, and clear of every disc already
-// left for the context (which is drawn later and would otherwise cover a
-// body drawn after it).
-bool Stampable(const Disc& d, const std::vector<Disc>& leftDiscs)
+// The outline boxes of the discs left for the context, filed under the
+// square cells of the area they meet, so that a body is tested only against
+// the left discs near it: a frame costs time in proportion to its bodies
+// however densely they lie. A box's part outside the area is not filed:
+// discs that meet only there share no pixel of the frame.
+class LeftDiscs
 {
-    return d.r <= PixelCanvas::kMaxStampRadius &&
-           std::none_of(leftDiscs.begin(), leftDiscs.end(),
-                        [&d](const Disc& e) { return PlaneMapping::Overlap(d, e); });
-}
+public:
+    explicit LeftDiscs(const PlaneMapping& m)
+        : columns((m.Width() + kCell - 1) / kCell), rows((m.Height() + kCell - 1) / kCell),
+          cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+    {
+    }
+
+    // Files d, which touches the area.
+    void Add(const Disc& d)
+    {
+        ForEachCell(d, [&](std::vector<Disc>& cell) {
+            cell.push_back(d);
+            return false;
+        });
+    }
+
+    // Whether d's outline box meets that of a disc filed.
+    bool Meet(const Disc& d)
+    {
+        return ForEachCell(d, [&d](const std::vector<Disc>& cell) {
+            return std::any_of(cell.begin(), cell.end(),
+                               [&d](const Disc& e) { return PlaneMapping::Overlap(d, e); });
+        });
+    }
+
+private:
+    static constexpr int kCell = 16; // px square
+
+    // Calls visit on each cell d's outline box meets, until it returns true;
+    // whether it did. Bounds are clamped to the area in double before any
+    // int conversion, so d may lie anywhere.
+    template <class Visit> bool ForEachCell(const Disc& d, Visit&& visit)
+    {
+        auto cellOf = [](double v, int count) {
+            return static_cast<int>(std::clamp(std::floor(v / kCell), 0.0, count - 1.0));
+        };
+        const int c0 = cellOf(d.x - d.r, columns), c1 = cellOf(d.x + d.r, columns);
+        const int r0 = cellOf(d.y - d.r, rows), r1 = cellOf(d.y + d.r, rows);
+        for (int row = r0; row <= r1; ++row)
+            for (int c = c0; c <= c1; ++c)
+                if (visit(cells[static_cast<std::size_t>(row) * columns + c]))
+                    return true;
+        return false;
+    }
+
+    int columns, rows;                    // cells across and down
+    std::vector<std::vector<Disc>> cells; // row by row
+};
 
 // Stamps the bodies of u that can be, in index order, and returns the
 // indices of the others, in index order, for the context: those too large
@@ -95,7 +141,7 @@ std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const u
     PlaneMapping::Origin o;
     if (!m.OriginOf(u, origin, o))
         return left;
-    std::vector<Disc> leftDiscs;
+    LeftDiscs leftDiscs(m);
     const int n = u.GetSystemNumber();
     for (int i = 0; i < n; ++i)
     {
@@ -105,12 +151,12 @@ std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const u
             continue;
         // Small and touching the area, the disc lies within 2 * 128 px of
         // it: the int conversions are safe.
-        if (Stampable(d, leftDiscs) &&
+        if (d.r <= PixelCanvas::kMaxStampRadius && (left.empty() || !leftDiscs.Meet(d)) &&
             canvas.StampDisc(static_cast<int>(d.x - d.r), static_cast<int>(d.y - d.r),
                              static_cast<int>(d.r), b))
             continue;
         left.push_back(i);
-        leftDiscs.push_back(d);
+        leftDiscs.Add(d);
     }
     return left;
 }

@@ -209,6 +209,49 @@ TEST(ViewPaint, DiscsAtTheEdgesMatchDrawnEllipsesPixelForPixel)
             }
 }
 
+// A crowd: thousands of small bodies in a ring that runs off the top and
+// bottom edges, a cluster over the top-left corner, and large discs among
+// them (beyond the largest stamped radius, one cut by the right edge) that
+// later bodies lie over. However the painter splits the work, the frame must
+// be, byte for byte, every body drawn through the toolkit in index order.
+TEST(ViewPaint, CrowdedBodiesMatchDrawnEllipsesInIndexOrder)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> channel(0, 254);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto colour = [&] {
+        return Rgb{static_cast<unsigned char>(channel(rng)),
+                   static_cast<unsigned char>(channel(rng)),
+                   static_cast<unsigned char>(channel(rng))};
+    };
+    univers u;
+    u.AddSystem(Body(0, 0, 3, kBlue)); // the origin, at the centre
+    for (int i = 1; i <= 4000; ++i)
+    {
+        // Golden-angle order in the first half, then running round the ring
+        // so that each body lies over the one before.
+        const double angle = i <= 2000 ? 0.61803398875 * i * 6.283185307179586 : 0.0031 * i;
+        const double radius = 205.0 + 30.0 * unit(rng); // px
+        u.AddSystem(Body(static_cast<float>(radius * std::cos(angle)),
+                         static_cast<float>(radius * std::sin(angle)), 7.9f * unit(rng), colour()));
+        if (i % 10 == 0) // over the top-left corner, cut by both edges
+            u.AddSystem(Body(-300.0f + 30.0f * unit(rng) - 10.0f,
+                             225.0f - 30.0f * unit(rng) + 10.0f, 3.0f + 12.0f * unit(rng),
+                             colour()));
+        if (i == 900)
+            u.AddSystem(Body(-120, 40, 160, kRed));
+        if (i == 2300)
+            u.AddSystem(Body(280, -10, 300, kGreen)); // cut by the right edge
+        if (i == 3100)
+            u.AddSystem(Body(0, -200, 129, kBlue));
+    }
+    ViewSettings settings = NoInfo();
+    settings.zoom = 1.0f;
+    const wxImage painted = Render(&u, univArray(), settings);
+    EXPECT_EQ(DifferingPixels(painted, BodiesDrawnWithEllipses(u)), 0);
+    EXPECT_GT(MarkedOutsideReadout(painted), kW * kH / 3); // the bodies are really there
+}
+
 // ---------------------------------------------------------------------------
 // Trails
 
