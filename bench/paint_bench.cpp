@@ -5,13 +5,12 @@
 // snapshots (N * 1001 trail dots); BM_PaintFrameOneCore/N the same with
 // the trails drawn on one core. BM_PaintRing/N paints N massless bodies
 // crowded into a ring that runs off the top and bottom edges, with no
-// history: the cost of the bodies alone, every one of them overlapping many
-// others; BM_PaintRingOverDisc/N such a ring, its bodies in order round
-// it, over a disc too large to stamp: those that lie over it, and each body
-// lying over one of them, are drawn one by one through the context. BM_Record/N records
-// one snapshot of N
-// bodies into a history that is already at its cap, so every call
-// drops the oldest snapshot and appends the newest.
+// history: the cost of the bodies alone, each overlapping many others.
+// BM_PaintRingOverDisc/N paints such a ring, its bodies in order round it,
+// over a disc too large to stamp: the bodies over that disc, and those over
+// them, are drawn one by one through the context. BM_Record/N records one
+// snapshot of N bodies into a history that is already at its cap, so every
+// call drops the oldest snapshot and appends the newest.
 //
 // Part of gui_bench, which needs a display: run under xvfb-run -a.
 
@@ -82,9 +81,10 @@ BENCHMARK(BM_PaintFrameOneCore)->Arg(1000)->Arg(3000)->Apply(benchsupport::FiveR
 // N bodies at the opening zoom, each a 3 px disc: body 0 at the centre,
 // the others spread over a ring 230 to 240 px from it (past the top and
 // bottom edges of a 450 px high frame). In golden-angle order neighbours in
-// index order lie far apart; running round, each body lies over the one
-// before, seven times round the ring, and body 1 is a disc of 150 px radius
-// on the ring's right side, too large to stamp, that the ring runs over.
+// index order lie far apart. Running round, seven times round the ring,
+// most bodies lie over the one before, and body 1 is a disc of 150 px
+// radius on the ring's right side, too large to stamp, that the ring runs
+// over.
 univers DenseRing(int n, bool runningRound = false)
 {
     univers u;
