@@ -35,6 +35,7 @@ set(PELASTRUM_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/kernels/pairPull.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kernels/pairWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measures/centreOfMass.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/measures/gravityPull.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measures/orbitFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measures/universeEnergy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measures/universeFingerprint.cpp

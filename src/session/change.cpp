@@ -53,6 +53,13 @@ Change Change::Load(const sessionfile::Loaded& loaded)
     return c;
 }
 
+Change Change::Load(const sessionfile::Loaded& loaded, float shownZoom)
+{
+    Change c = Load(loaded);
+    c.shownZoom = shownZoom;
+    return c;
+}
+
 Change Change::Back(int steps)
 {
     Change c(Kind::Back);

@@ -96,7 +96,17 @@ void Session::Apply(const Change& change)
 void Session::Make(const Change& change)
 {
     clock.Settle();
+    const bool centredOnMass = origin.centreOfMass;
     const unsigned what = MakeEdit(change);
+    // A file that set the view: Undo gives back the one it replaced.
+    if (editDepth > 0 && change.kind == Change::Kind::Load && change.shownZoom > 0.0f &&
+        change.restored && change.restored->settings)
+    {
+        if (!pending.viewBefore) // the first load of the entry replaced the view shown
+            pending.viewBefore = UndoView{change.shownZoom, centredOnMass};
+        pending.viewAfter =
+            UndoView{change.restored->settings->zoom, change.restored->settings->centreOfMass};
+    }
     // The zoom a session file asks the view to take (kZoom).
     const float zoom = change.restored && change.restored->settings
                            ? change.restored->settings->zoom

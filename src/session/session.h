@@ -56,6 +56,9 @@ struct Change
     /// universe (the time step, integrator, origin and zoom, the exact state
     /// to continue from); empty for a plain file.
     std::optional<sessionfile::Restored> restored;
+    /// Load: the zoom of the view before it, px/m; 0 when not known (the
+    /// view's zoom is then not given back by Undo).
+    float shownZoom = 0.0f;
     int steps = 1; ///< Back: recorded states to go back (at most to the oldest)
     IntegratorKind integrator = IntegratorKind::Classic; ///< Integrator
 
@@ -72,6 +75,9 @@ struct Change
     static Change Load(const univers& universe);
     /// Load of a session file: loaded's universe, continued as restored says.
     static Change Load(const sessionfile::Loaded& loaded);
+    /// The same, from a view shown at shownZoom (px/m): when the file sets
+    /// the view, undoing the load gives back that zoom and the centre.
+    static Change Load(const sessionfile::Loaded& loaded, float shownZoom);
     static Change Back(int steps);
     static Change ResetView();
     static Change RestartTrails();
@@ -230,8 +236,9 @@ private:
     // The bodies changed other than by a step: the integrator starts afresh
     // and E0 is measured again.
     void Edited();
-    // The universe and origin of an undo entry replace the current ones.
-    void Restore(const univers& universe, int originBody);
+    // The universe, origin and view (when the entry has one) of an undo
+    // entry replace the current ones; announced.
+    void Restore(const univers& universe, int originBody, const std::optional<UndoView>& view);
     void Announce(const SessionChanged& change);
     // what, with zoom (px/m) the view is asked to take when it has kZoom.
     void Announce(unsigned what, float zoom = 0.0f);
@@ -259,6 +266,8 @@ private:
     {
         unsigned what = 0;
         float zoom = 0.0f;
+        // The view a Load of a session file replaced, and the one it set.
+        std::optional<UndoView> viewBefore, viewAfter;
     };
     Pending pending;
 

@@ -14,6 +14,7 @@ void Session::Edit(const char* label, const std::function<bool()>& ask)
     UndoEntry entry;
     entry.before = u;
     entry.originBefore = origin.body;
+    const std::optional<units::Epoch> epochBefore = epoch;
     ++editDepth;
     bool made = false;
     try
@@ -30,6 +31,10 @@ void Session::Edit(const char* label, const std::function<bool()>& ask)
     entry.after = u;
     entry.originAfter = origin.body;
     entry.label = made ? label : "Run";
+    entry.viewBefore = pending.viewBefore;
+    entry.viewAfter = pending.viewAfter;
+    if (epoch != epochBefore)
+        entry.epochs = UndoEpochs{epochBefore, epoch};
     // Without the change, only ticks count; an origin moved back to body 0
     // by a cancelled command is no change of the universe.
     if (made || !SameUniverse(entry.before, entry.after))
@@ -40,12 +45,17 @@ void Session::Edit(const char* label, const std::function<bool()>& ask)
     Announce(announced.what | SessionChanged::kUndo, announced.zoom);
 }
 
-void Session::Restore(const univers& universe, int originBody)
+void Session::Restore(const univers& universe, int originBody, const std::optional<UndoView>& view)
 {
     simulation.GetUniverse() = universe;
     origin.body = originBody;
+    if (view)
+        origin.centreOfMass = view->centreOfMass;
     Edited();
     history.Clear();
+    Announce(SessionChanged::kUniverse | kRestartOnBodyZero | SessionChanged::kUndo |
+                 (view ? SessionChanged::kZoom : 0u),
+             view ? view->zoom : 0.0f);
 }
 
 void Session::Undo()
@@ -54,8 +64,9 @@ void Session::Undo()
     clock.Pause(); // a run under way becomes the change to undo
     if (const UndoEntry* entry = undo.Undo())
     {
-        Restore(entry->before, entry->originBefore);
-        Announce(SessionChanged::kUniverse | kRestartOnBodyZero | SessionChanged::kUndo);
+        if (entry->epochs)
+            epoch = entry->epochs->before;
+        Restore(entry->before, entry->originBefore, entry->viewBefore);
     }
 }
 
@@ -65,8 +76,9 @@ void Session::Redo()
     clock.Pause();
     if (const UndoEntry* entry = undo.Redo())
     {
-        Restore(entry->after, entry->originAfter);
-        Announce(SessionChanged::kUniverse | kRestartOnBodyZero | SessionChanged::kUndo);
+        if (entry->epochs)
+            epoch = entry->epochs->after;
+        Restore(entry->after, entry->originAfter, entry->viewAfter);
     }
 }
 

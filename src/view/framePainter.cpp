@@ -34,11 +34,6 @@ using Disc = PlaneMapping::Disc;
 // coordinate handed to the toolkit is huge.
 constexpr double kEllipseLimit = 1048576.0; // 2^20 px
 
-// Where a disc's outline crosses the area's edge, the toolkit's clipping
-// moves a few of its outline pixels, so discs that reach to within this
-// margin of an edge are drawn through the context and keep exactly its look.
-constexpr double kEdgeMargin = 3.0; // px
-
 wxColour ColourOf(const systeme& b)
 {
     return wxColour(b.GetRed(), b.GetGreen(), b.GetBlue(), wxALPHA_OPAQUE);
@@ -80,20 +75,67 @@ wxBitmap* ScratchFor(const PlaneMapping& m)
     return bmp.IsOk() ? &bmp : nullptr;
 }
 
-// Whether the disc can be stamped: small, off the edges, and clear of every
-// disc already left for the context (which is drawn later and would otherwise
-// cover a body drawn after it).
-bool Stampable(const PlaneMapping& m, const Disc& d, const std::vector<Disc>& leftDiscs)
+// The outline boxes of the discs left for the context, filed under the
+// square cells of the area they meet, so that a body is tested only against
+// the left discs near it: a frame costs time in proportion to its bodies
+// however densely they lie. A box's part outside the area is not filed:
+// discs that meet only there share no pixel of the frame.
+class LeftDiscs
 {
-    return d.r <= PixelCanvas::kMaxStampRadius && !m.NearEdge(d, kEdgeMargin) &&
-           std::none_of(leftDiscs.begin(), leftDiscs.end(),
-                        [&d](const Disc& e) { return PlaneMapping::Overlap(d, e); });
-}
+public:
+    explicit LeftDiscs(const PlaneMapping& m)
+        : columns((m.Width() + kCell - 1) / kCell), rows((m.Height() + kCell - 1) / kCell),
+          cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+    {
+    }
+
+    // Files d, which touches the area.
+    void Add(const Disc& d)
+    {
+        ForEachCell(d, [&](std::vector<Disc>& cell) {
+            cell.push_back(d);
+            return false;
+        });
+    }
+
+    // Whether d's outline box meets that of a disc filed.
+    bool Meet(const Disc& d)
+    {
+        return ForEachCell(d, [&d](const std::vector<Disc>& cell) {
+            return std::any_of(cell.begin(), cell.end(),
+                               [&d](const Disc& e) { return PlaneMapping::Overlap(d, e); });
+        });
+    }
+
+private:
+    static constexpr int kCell = 16; // px square
+
+    // Calls visit on each cell d's outline box meets, until it returns true;
+    // whether it did. Bounds are clamped to the area in double before any
+    // int conversion, so d may lie anywhere.
+    template <class Visit> bool ForEachCell(const Disc& d, Visit&& visit)
+    {
+        auto cellOf = [](double v, int count) {
+            return static_cast<int>(std::clamp(std::floor(v / kCell), 0.0, count - 1.0));
+        };
+        const int c0 = cellOf(d.x - d.r, columns), c1 = cellOf(d.x + d.r, columns);
+        const int r0 = cellOf(d.y - d.r, rows), r1 = cellOf(d.y + d.r, rows);
+        for (int row = r0; row <= r1; ++row)
+            for (int c = c0; c <= c1; ++c)
+                if (visit(cells[static_cast<std::size_t>(row) * columns + c]))
+                    return true;
+        return false;
+    }
+
+    int columns, rows;                    // cells across and down
+    std::vector<std::vector<Disc>> cells; // row by row
+};
 
 // Stamps the bodies of u that can be, in index order, and returns the
 // indices of the others, in index order, for the context: those too large
-// to stamp or near an edge, and any later body whose outline box meets one
-// of theirs, so that each body still covers every earlier one it overlaps.
+// to stamp or not drawn crisply, and any later body whose outline box meets
+// one of theirs, so that each body still covers every earlier one it
+// overlaps.
 std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const univers& u,
                              const ViewOrigin& origin)
 {
@@ -101,7 +143,7 @@ std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const u
     PlaneMapping::Origin o;
     if (!m.OriginOf(u, origin, o))
         return left;
-    std::vector<Disc> leftDiscs;
+    LeftDiscs leftDiscs(m);
     const int n = u.GetSystemNumber();
     for (int i = 0; i < n; ++i)
     {
@@ -109,31 +151,33 @@ std::vector<int> StampBodies(PixelCanvas& canvas, const PlaneMapping& m, const u
         Disc d;
         if (!m.DiscOf(o, b, d) || !m.Touches(d))
             continue;
-        // Small and off the edges, the disc lies well inside the area: the
-        // int conversions are safe.
-        if (Stampable(m, d, leftDiscs) &&
+        // Small and touching the area, the disc lies within 2 * 128 px of
+        // it: the int conversions are safe.
+        if (d.r <= PixelCanvas::kMaxStampRadius && (left.empty() || !leftDiscs.Meet(d)) &&
             canvas.StampDisc(static_cast<int>(d.x - d.r), static_cast<int>(d.y - d.r),
                              static_cast<int>(d.r), b))
             continue;
         left.push_back(i);
-        leftDiscs.push_back(d);
+        leftDiscs.Add(d);
     }
     return left;
 }
 
 // Background, trails and the bodies that can be stamped, in that order, into
-// bmp's pixels; left receives the bodies still to draw (see StampBodies).
-// False, with nothing drawn, when the pixels cannot be reached. The pixels
-// are handed back to the bitmap on return.
+// bmp's pixels, the bodies as the toolkit would draw them onto a context of
+// the given extent (px); left receives the bodies still to draw (see
+// StampBodies). False, with nothing drawn, when the pixels cannot be
+// reached. The pixels are handed back to the bitmap on return.
 bool DrawIntoBitmap(wxBitmap& bmp, const PlaneMapping& m, const univers& u,
                     const univArray& history, const ViewSettings& settings, PairWorker* worker,
-                    TrailLayer* trails, std::vector<int>& left)
+                    TrailLayer* trails, const wxSize& context, std::vector<int>& left)
 {
     wxNativePixelData data(bmp);
     if (!data)
         return false;
     PixelCanvas canvas(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(),
                        m.Width(), m.Height());
+    canvas.ClipToContext(context.x, context.y);
     canvas.FillWhite();
     if (settings.showGrid)
         DrawGridPixels(static_cast<unsigned char*>(data.GetPixels().m_ptr), data.GetRowStride(), m,
@@ -183,8 +227,13 @@ std::vector<int> DrawPixelLayers(wxDC& dc, const PlaneMapping& m, const univers&
                                  PairWorker* worker, TrailLayer* trails)
 {
     std::vector<int> left;
+    // The context's own extent (a buffer may be larger than the area) is
+    // where the toolkit would cut a disc; the area when it tells none.
+    wxSize context = dc.GetSize();
+    if (context.x <= 0 || context.y <= 0)
+        context = wxSize(m.Width(), m.Height());
     wxBitmap* bmp = ScratchFor(m);
-    if (bmp && DrawIntoBitmap(*bmp, m, u, history, settings, worker, trails, left))
+    if (bmp && DrawIntoBitmap(*bmp, m, u, history, settings, worker, trails, context, left))
     {
         dc.DrawBitmap(*bmp, 0, 0, false);
         return left;
@@ -488,6 +537,8 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
         DrawVectors(dc, m, u, settings);
     if (settings.showVelocityArrows)
         DrawVelocityArrows(dc, m, u, settings);
+    if (settings.showGravityArrows)
+        DrawGravityArrows(dc, m, u, settings.Origin());
     DrawSelectionRing(dc, m, u, settings.Origin(), settings.selectedBody);
     DrawMergeRings(dc, m, u, settings.Origin(), settings.mergeRings);
     if (settings.showLabels)
@@ -496,6 +547,8 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
         DrawPredictedPaths(dc, m, u, settings);
     if (settings.launch.active)
         DrawLaunch(dc, m, u, settings);
+    if (settings.tape.shown)
+        DrawMeasuringTape(dc, m, u, settings);
     if (settings.showScaleBar)
         DrawScaleBar(dc, m, settings.units);
     if (settings.showInfo)

@@ -10,6 +10,7 @@
 #include "calendarDate.h"
 #include "constants.h"
 #include "launchSketch.h"
+#include "measuringTape.h"
 #include "mergeRings.h"
 #include "predictedPaths.h"
 #include "quantityUnits.h"
@@ -69,6 +70,12 @@ struct ViewSettings
     int selectedBody = -1;
     /// View, Labels: each named body's name beside it; off at start.
     bool showLabels = false;
+    /// View, Gravity Arrows: each body's total pull as an arrow on a log
+    /// scale (GravityArrows); off at start.
+    bool showGravityArrows = false;
+    /// View, Measuring Tape: its ends and whether it is drawn (tape.shown,
+    /// off at start).
+    MeasuringTape tape;
     /// View, Predicted Paths: the course of each body of predictedPaths as
     /// a dashed line, lighter than its trail; off at start.
     bool showPredictedPaths = false;
@@ -85,9 +92,10 @@ struct ViewSettings
 
 /// Paints one whole frame onto dc: white background, the trails of every
 /// snapshot in history (each around its own origin: body, or centre of
-/// mass), the bodies of universe, the optional velocity vectors, the
-/// selection ring and the names, the predicted paths, a launch drag under way and the read-out, in
-/// that order.
+/// mass), the bodies of universe, the optional velocity vectors and arrows,
+/// the gravity arrows, the selection ring and the names, the predicted
+/// paths, a launch drag under way, the measuring tape, the scale bar and the
+/// read-out, in that order.
 ///
 /// size is the area to fill, in pixels, from the top-left corner; pass the
 /// window's client size (a buffered paint context may be larger than the

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
+#include "gravityArrows.h"
 #include "scaleBar.h"
 #include "velocityArrows.h"
 
@@ -20,6 +22,37 @@ namespace
 // Faint enough to stay under everything else.
 const wxColour kGridColour(226, 226, 234);
 const wxColour kArrowColour(0, 110, 220);
+// Apart from the velocity arrows' blue and the bodies' usual colours.
+const wxColour kGravityColour(230, 90, 0);
+const wxColour kTapeColour(150, 0, 150);
+// Half the side of a tape handle's square, px.
+constexpr int kTapeHandleHalf = 3;
+
+// Segment s (body centre to tip, unrounded px) as a line clipped to the area
+// with one pixel of margin, with a head of two strokes 8 px back and 4 px
+// aside when its tip is inside: as a launch's. Nothing under a pixel long.
+void DrawArrow(wxDC& dc, const PlaneMapping& m, PlaneMapping::Segment s)
+{
+    const double lo = -1.0, hiX = m.Width(), hiY = m.Height();
+    const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+    const double length = std::hypot(dx, dy);
+    const double tipX = s.x1, tipY = s.y1;
+    if (length < 1.0 || !PlaneMapping::ClipSegment(s, lo, hiX, hiY))
+        return;
+    dc.DrawLine(static_cast<int>(std::lround(s.x0)), static_cast<int>(std::lround(s.y0)),
+                static_cast<int>(std::lround(s.x1)), static_cast<int>(std::lround(s.y1)));
+    if (s.x1 != tipX || s.y1 != tipY)
+        return; // the tip is outside the area: no head
+    const double ux = dx / length, uy = dy / length;
+    const double head = std::min(8.0, length);
+    const int tx = static_cast<int>(std::lround(tipX)), ty = static_cast<int>(std::lround(tipY));
+    for (int side : {-1, 1})
+    {
+        const double hx = tipX - head * ux + side * 0.5 * head * uy;
+        const double hy = tipY - head * uy - side * 0.5 * head * ux;
+        dc.DrawLine(tx, ty, static_cast<int>(std::lround(hx)), static_cast<int>(std::lround(hy)));
+    }
+}
 
 // The columns and rows of the grid's lines inside m's area: world lines k *
 // spacing m from the origin, placed as the pan puts them; none when the
@@ -90,34 +123,61 @@ void DrawVelocityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
     if (settings.arrowScale <= 0.0 || !origin.Locate(u, state) || !m.OriginOf(u, origin, o))
         return;
     dc.SetPen(wxPen(kArrowColour, 1, wxPENSTYLE_SOLID));
-    const double lo = -1.0, hiX = m.Width(), hiY = m.Height();
     for (int i = 0; i < u.GetSystemNumber(); ++i)
     {
         PlaneMapping::Segment s;
-        if (!VelocityArrows::ArrowOf(m, o, state, u.GetSystem(i), settings.arrowScale, s))
-            continue;
-        const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
-        const double length = std::hypot(dx, dy);
-        const double tipX = s.x1, tipY = s.y1;
-        if (length < 1.0 || !PlaneMapping::ClipSegment(s, lo, hiX, hiY))
-            continue;
-        dc.DrawLine(static_cast<int>(std::lround(s.x0)), static_cast<int>(std::lround(s.y0)),
-                    static_cast<int>(std::lround(s.x1)), static_cast<int>(std::lround(s.y1)));
-        if (s.x1 != tipX || s.y1 != tipY)
-            continue; // the tip is outside the area: no head
-        // The head, as a launch's: two strokes 8 px back and 4 px aside.
-        const double ux = dx / length, uy = dy / length;
-        const double head = std::min(8.0, length);
-        const int tx = static_cast<int>(std::lround(tipX)),
-                  ty = static_cast<int>(std::lround(tipY));
-        for (int side : {-1, 1})
-        {
-            const double hx = tipX - head * ux + side * 0.5 * head * uy;
-            const double hy = tipY - head * uy - side * 0.5 * head * ux;
-            dc.DrawLine(tx, ty, static_cast<int>(std::lround(hx)),
-                        static_cast<int>(std::lround(hy)));
-        }
+        if (VelocityArrows::ArrowOf(m, o, state, u.GetSystem(i), settings.arrowScale, s))
+            DrawArrow(dc, m, s);
     }
+}
+
+void DrawGravityArrows(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin)
+{
+    std::vector<GravityArrows::Arrow> arrows;
+    if (!GravityArrows::ArrowsOf(m, u, origin, arrows))
+        return;
+    dc.SetPen(wxPen(kGravityColour, 1, wxPENSTYLE_SOLID));
+    for (const GravityArrows::Arrow& a : arrows)
+        DrawArrow(dc, m, a.s);
+}
+
+void DrawMeasuringTape(wxDC& dc, const PlaneMapping& m, const univers& u,
+                       const ViewSettings& settings)
+{
+    const ViewOrigin origin = settings.Origin();
+    PlaneMapping::Segment s;
+    if (!settings.tape.PixelsOf(m, u, origin, s))
+        return;
+    // Far ends are drawn as far as the area goes; the toolkit takes ints.
+    PlaneMapping::Segment line = s;
+    const double lo = -1.0, hiX = m.Width(), hiY = m.Height();
+    const bool inside = PlaneMapping::ClipSegment(line, lo, hiX, hiY);
+    dc.SetPen(wxPen(kTapeColour, 1, wxPENSTYLE_SOLID));
+    if (inside)
+        dc.DrawLine(static_cast<int>(std::lround(line.x0)), static_cast<int>(std::lround(line.y0)),
+                    static_cast<int>(std::lround(line.x1)), static_cast<int>(std::lround(line.y1)));
+    dc.SetBrush(wxBrush(kTapeColour));
+    for (const auto& [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}})
+    {
+        if (x < -kTapeHandleHalf || y < -kTapeHandleHalf || x > m.Width() + kTapeHandleHalf ||
+            y > m.Height() + kTapeHandleHalf)
+            continue;
+        const int side = 2 * kTapeHandleHalf + 1;
+        dc.DrawRectangle(static_cast<int>(std::lround(x)) - kTapeHandleHalf,
+                         static_cast<int>(std::lround(y)) - kTapeHandleHalf, side, side);
+    }
+    dc.SetBrush(wxNullBrush);
+    if (!inside)
+        return;
+    // The distance 6 px right of the visible line's middle and above it.
+    const wxFont font(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    dc.SetFont(font);
+    dc.SetTextForeground(kTapeColour);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const wxString text = settings.tape.LengthText(u, origin, settings.units);
+    const int midX = static_cast<int>(std::lround(0.5 * (line.x0 + line.x1)));
+    const int midY = static_cast<int>(std::lround(0.5 * (line.y0 + line.y1)));
+    dc.DrawText(text, midX + 6, midY - 6 - dc.GetTextExtent(text).GetHeight());
 }
 
 void DrawScaleBar(wxDC& dc, const PlaneMapping& m, units::Style style)

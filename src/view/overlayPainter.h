@@ -2,8 +2,8 @@
 #define PELASTRUM_OVERLAYPAINTER_H
 
 // The plane view's optional layers, each off at start: the grid under the
-// trails and bodies, the velocity arrows over the bodies, the scale bar in
-// the bottom-left corner. Called by PaintFrame; GUI thread only.
+// trails and bodies, the velocity and gravity arrows over the bodies, the
+// measuring tape, the scale bar in the bottom-left corner. Called by PaintFrame; GUI thread only.
 
 #include "framePainter.h"
 #include "planeMapping.h"
@@ -22,6 +22,16 @@ void DrawGridLines(wxDC& dc, const PlaneMapping& m, units::Style style);
 /// settings.arrowScale px per m/s (VelocityArrows).
 void DrawVelocityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
                         const ViewSettings& settings);
+
+/// Each body's total gravitational pull as an arrow with a head, on the log
+/// scale of GravityArrows; nothing for a universe above its body limit.
+void DrawGravityArrows(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin);
+
+/// The measuring tape of settings: its line, a square handle at each end
+/// and the distance between them beside the line's middle, in
+/// settings.units.
+void DrawMeasuringTape(wxDC& dc, const PlaneMapping& m, const univers& u,
+                       const ViewSettings& settings);
 
 /// The scale bar and its label in the bottom-left corner (ScaleBar), in
 /// style's units; the grid takes the same style, so its lines are the bar's

@@ -20,6 +20,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -150,36 +153,47 @@ private:
     int w, h;             // px
 };
 
-// What DrawEllipse(0, 0, 2r, 2r) with a 1-pixel pen paints without
-// anti-aliasing, as runs of outline and fill pixels, row by row. Made by
-// letting the toolkit draw it once, so stamped bodies are its exact pixels.
+// What DrawEllipse(x, y, 2r, 2r) with a 1-pixel pen paints without
+// anti-aliasing onto a bitmap of some size, as runs of outline and fill
+// pixels, row by row. Made by letting the toolkit draw it once, so stamped
+// bodies are its exact pixels.
 struct DiscMask
 {
     struct Run
     {
-        int y, x, length; // from the top-left corner of the outline box, px
+        int y, x, length; // from the bitmap's top-left corner, px
         bool outline;     // pen pixels, else brush pixels
     };
     bool ok = false;
     std::vector<Run> runs;
+    int widest = 0; // the longest run, px
 };
 
-// The toolkit's disc of radius r: black outline, red fill, on white, in a
-// (2r + 1)-pixel square.
-wxImage DrawnDisc(int r)
+// Where a disc of radius r is drawn for its mask: its outline box starts at
+// (x, y) in a width x height bitmap, px.
+struct DiscPlace
 {
-    const int size = 2 * r + 1;
-    wxBitmap bmp(size, size, 24);
+    int r, x, y, width, height;
+    bool operator<(const DiscPlace& o) const
+    {
+        return std::tie(r, x, y, width, height) < std::tie(o.r, o.x, o.y, o.width, o.height);
+    }
+};
+
+// The toolkit's disc placed so: black outline, red fill, on white.
+wxImage DrawnDisc(const DiscPlace& p)
+{
+    wxBitmap bmp(p.width, p.height, 24);
     {
         wxMemoryDC dc(bmp);
         if (wxGraphicsContext* gc = dc.GetGraphicsContext())
             gc->SetAntialiasMode(wxANTIALIAS_NONE);
         dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
         dc.SetBrush(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
-        dc.DrawRectangle(0, 0, size, size);
+        dc.DrawRectangle(0, 0, p.width, p.height);
         dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
         dc.SetBrush(wxBrush(*wxRED, wxBRUSHSTYLE_SOLID));
-        dc.DrawEllipse(0, 0, 2 * r, 2 * r);
+        dc.DrawEllipse(p.x, p.y, 2 * p.r, 2 * p.r);
     }
     return bmp.ConvertToImage();
 }
@@ -225,31 +239,102 @@ bool AppendRuns(const wxImage& img, int y, std::vector<DiscMask::Run>& runs)
     return true;
 }
 
-DiscMask MakeDiscMask(int r)
+DiscMask MakeDiscMask(const DiscPlace& p)
 {
     DiscMask mask;
-    const wxImage img = DrawnDisc(r);
+    const wxImage img = DrawnDisc(p);
     if (!img.IsOk())
         return mask;
     for (int y = 0; y < img.GetHeight(); ++y)
         if (!AppendRuns(img, y, mask.runs))
-            return DiscMask(); // do not stamp this radius
+            return DiscMask(); // do not stamp this disc
+    for (const DiscMask::Run& run : mask.runs)
+        mask.widest = std::max(mask.widest, run.length);
     mask.ok = true;
     return mask;
 }
 
-// The mask of radius r (3 to kMaxStampRadius), made on first use. Plain
-// data, so it may outlive the toolkit.
+// The mask of radius r (3 to kMaxStampRadius) in a (2r + 1)-pixel square,
+// made on first use: a disc the context does not cut. Plain data, so it may
+// outlive the toolkit.
 const DiscMask& DiscMaskFor(int r)
 {
     static std::vector<DiscMask> masks(PixelCanvas::kMaxStampRadius + 1);
     static std::vector<bool> made(PixelCanvas::kMaxStampRadius + 1, false);
     if (!made[static_cast<std::size_t>(r)])
     {
-        masks[static_cast<std::size_t>(r)] = MakeDiscMask(r);
+        const int size = 2 * r + 1;
+        masks[static_cast<std::size_t>(r)] = MakeDiscMask(DiscPlace{r, 0, 0, size, size});
         made[static_cast<std::size_t>(r)] = true;
     }
     return masks[static_cast<std::size_t>(r)];
+}
+
+// Masks of discs near an edge of the context, each drawn by the toolkit
+// against the same edges at the same distances (the bitmap's edges standing
+// for the context's), made on first use. A radius has about 2r + 2 *
+// kClipMargin places along an edge and the square of that at a corner, so a
+// frame's edges take few of them; when the masks kept hold too many runs,
+// all are let go and made again as they are needed.
+const DiscMask& CutDiscMaskFor(const DiscPlace& p)
+{
+    constexpr std::size_t kMaxRuns = std::size_t{1} << 20; // about 16 MB of runs
+    static std::map<DiscPlace, DiscMask> masks;
+    static std::size_t runs = 0; // in all the masks kept
+    const auto found = masks.find(p);
+    if (found != masks.end())
+        return found->second;
+    DiscMask mask = MakeDiscMask(p);
+    if (runs + mask.runs.size() > kMaxRuns)
+    {
+        masks.clear();
+        runs = 0;
+    }
+    runs += mask.runs.size();
+    return masks.emplace(p, std::move(mask)).first->second;
+}
+
+// The rows of an area: the first byte of the top row (not owned), the bytes
+// from one row to the next, the size in px.
+struct Rows
+{
+    unsigned char* base;
+    int stride, w, h;
+};
+
+// Stamps the runs of mask, in b's colour (fill) and black (outline), with
+// the mask's bitmap at (x, y) in the area, clipped to it. fillRow and
+// blackRow are scratch rows, grown as needed. False when the mask is not ok.
+bool StampMask(const DiscMask& mask, int x, int y, const systeme& b, const Rows& area,
+               std::vector<unsigned char>& fillRow, std::vector<unsigned char>& blackRow)
+{
+    if (!mask.ok)
+        return false;
+    const std::size_t length = Bytes(mask.widest);
+    if (fillRow.size() < length)
+    {
+        fillRow.resize(length);
+        blackRow.assign(length, 0); // black is zero in every channel order
+    }
+    for (std::size_t k = 0; k < length; k += kBytesPerPixel)
+    {
+        fillRow[k + PixelFormat::RED] = b.GetRed();
+        fillRow[k + PixelFormat::GREEN] = b.GetGreen();
+        fillRow[k + PixelFormat::BLUE] = b.GetBlue();
+    }
+    for (const DiscMask::Run& run : mask.runs)
+    {
+        const int yy = y + run.y;
+        if (yy < 0 || yy >= area.h)
+            continue;
+        const int first = std::max(x + run.x, 0);
+        const int last = std::min(x + run.x + run.length - 1, area.w - 1);
+        if (first > last)
+            continue;
+        std::memcpy(PixelAt(area.base, area.stride, first, yy),
+                    run.outline ? blackRow.data() : fillRow.data(), Bytes(last - first + 1));
+    }
+    return true;
 }
 
 // A polygon made of one span per row, [x0, x1] on row iy covering the pixel
@@ -282,8 +367,14 @@ private:
 } // namespace
 
 PixelCanvas::PixelCanvas(unsigned char* pixels, int rowStride, int width, int height)
-    : base(pixels), stride(rowStride), w(width), h(height)
+    : base(pixels), stride(rowStride), w(width), h(height), clipW(width), clipH(height)
 {
+}
+
+void PixelCanvas::ClipToContext(int width, int height)
+{
+    clipW = width;
+    clipH = height;
 }
 
 void PixelCanvas::FillWhite()
@@ -327,34 +418,19 @@ void PixelCanvas::DrawTrails(const PlaneMapping& m, const univArray& history,
 
 bool PixelCanvas::StampDisc(int x, int y, int r, const systeme& b)
 {
-    const DiscMask& mask = DiscMaskFor(r);
-    if (!mask.ok)
-        return false;
-    const std::size_t length = Bytes(2 * r + 1);
-    if (fillRow.size() < length)
-    {
-        fillRow.resize(length);
-        blackRow.assign(length, 0); // black is zero in every channel order
-    }
-    for (std::size_t k = 0; k < length; k += kBytesPerPixel)
-    {
-        fillRow[k + PixelFormat::RED] = b.GetRed();
-        fillRow[k + PixelFormat::GREEN] = b.GetGreen();
-        fillRow[k + PixelFormat::BLUE] = b.GetBlue();
-    }
-    for (const DiscMask::Run& run : mask.runs)
-    {
-        const int yy = y + run.y;
-        if (yy < 0 || yy >= h)
-            continue;
-        const int first = std::max(x + run.x, 0);
-        const int last = std::min(x + run.x + run.length - 1, w - 1);
-        if (first > last)
-            continue;
-        std::memcpy(PixelAt(base, stride, first, yy),
-                    run.outline ? blackRow.data() : fillRow.data(), Bytes(last - first + 1));
-    }
-    return true;
+    const int size = 2 * r + 1;
+    if (x - kClipMargin >= 0 && y - kClipMargin >= 0 && x + size + kClipMargin <= clipW &&
+        y + size + kClipMargin <= clipH)
+        return StampMask(DiscMaskFor(r), x, y, b, Rows{base, stride, w, h}, fillRow, blackRow);
+    // The part of the context within kClipMargin of the outline box: the
+    // mask's bitmap, whose edges fall on the context's where it is cut.
+    const int left = std::max(x - kClipMargin, 0), top = std::max(y - kClipMargin, 0);
+    const int right = std::min(x + size + kClipMargin, clipW);
+    const int bottom = std::min(y + size + kClipMargin, clipH);
+    if (left >= right || top >= bottom)
+        return true; // wholly beyond the context: it would draw nothing
+    return StampMask(CutDiscMaskFor(DiscPlace{r, x - left, y - top, right - left, bottom - top}),
+                     left, top, b, Rows{base, stride, w, h}, fillRow, blackRow);
 }
 
 void PixelCanvas::DrawLargeDisc(wxDC& dc, int w, int h, double X, double Y, double r,

@@ -23,11 +23,21 @@ public:
     /// Largest radius that StampDisc takes, px; larger bodies are drawn
     /// through the context.
     static constexpr int kMaxStampRadius = 128;
+    /// Discs whose outline box comes within this many pixels of an edge of
+    /// the context's extent (ClipToContext) are stamped as the toolkit draws
+    /// them against that edge, px: where it cuts a disc, it moves some of the
+    /// outline pixels left inside.
+    static constexpr int kClipMargin = 4;
 
     /// The width x height pixels (both above 0) whose top row starts at
     /// pixels, rows rowStride bytes apart. The memory is not owned and must
     /// outlive the canvas.
     PixelCanvas(unsigned char* pixels, int rowStride, int width, int height);
+
+    /// The extent of the context the toolkit would draw these discs onto,
+    /// width x height px from the area's top-left corner (both above 0): the
+    /// edges at which it cuts them. The area itself until this is called.
+    void ClipToContext(int width, int height);
 
     /// Every pixel of the area white.
     void FillWhite();
@@ -44,9 +54,10 @@ public:
 
     /// A body of b's colour with a 1-pixel black outline, radius r px (3 to
     /// kMaxStampRadius), whose outline box starts at pixel (x, y); as
-    /// DrawEllipse(x, y, 2r, 2r) with a black pen would draw it. False, with
-    /// nothing drawn, when the toolkit did not draw that radius as a crisp
-    /// disc.
+    /// DrawEllipse(x, y, 2r, 2r) with a black pen would draw it onto the
+    /// context (ClipToContext), cut where the context ends, clipped to the
+    /// area. x and y lie within 2^20 px of the area. False, with nothing
+    /// drawn, when the toolkit did not draw that disc crisply.
     bool StampDisc(int x, int y, int r, const systeme& b);
 
     /// A disc too large for the toolkit's ellipse, onto dc, clipped to the
@@ -61,6 +72,7 @@ private:
     unsigned char* base;                          // first byte of the top row; not owned
     int stride;                                   // bytes from one row to the next
     int w, h;                                     // px
+    int clipW, clipH;                             // the context's extent, px
     std::vector<unsigned char> fillRow, blackRow; // one disc's width of pixels
     std::vector<std::uint32_t> layer;             // the helper's trail dots, w x h
 };

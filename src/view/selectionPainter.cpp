@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
+
+#include "labelLayout.h"
 
 namespace
 {
@@ -66,6 +69,9 @@ void DrawNameLabels(wxDC& dc, const PlaneMapping& m, const univers& u, const Vie
     dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const int height = dc.GetCharHeight();
+    std::vector<LabelBox> boxes;
+    std::vector<wxString> texts;
     for (std::size_t i = 0; i < bodies.GetCount(); ++i)
     {
         const std::string& name = bodies.GetName(i);
@@ -73,8 +79,17 @@ void DrawNameLabels(wxDC& dc, const PlaneMapping& m, const univers& u, const Vie
         if (name.empty() || !m.DiscOf(o, bodies[i], d) || !m.Touches(d) ||
             !PlaneMapping::WithinLimit(d, 1e6))
             continue;
-        const wxString text = wxString::FromUTF8(name);
-        const int height = dc.GetCharHeight();
-        dc.DrawText(text, Px(d.x + d.r) + 2, Px(d.y - d.r) - height + 2);
+        texts.push_back(wxString::FromUTF8(name));
+        LabelBox box;
+        box.x = Px(d.x + d.r) + 2;
+        box.y = Px(d.y - d.r) - height + 2;
+        box.width = dc.GetTextExtent(texts.back()).GetWidth();
+        box.height = height;
+        box.mass = bodies[i].GetMass();
+        box.body = i;
+        boxes.push_back(box);
     }
+    // Zoomed out, names would cover each other: the heavier body's is drawn.
+    for (const std::size_t k : KeptLabels(boxes))
+        dc.DrawText(texts[k], boxes[k].x, boxes[k].y);
 }

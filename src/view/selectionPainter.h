@@ -29,7 +29,8 @@ void DrawMergeRings(wxDC& dc, const PlaneMapping& m, const univers& u, const Vie
                     const std::vector<MergeRing>& rings);
 
 /// Each named body's name, in black, just right of and above its disc, for
-/// the bodies whose disc touches the area.
+/// the bodies whose disc touches the area; of names that would overlap, only
+/// the heavier body's (KeptLabels).
 void DrawNameLabels(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin);
 
 #endif // PELASTRUM_SELECTIONPAINTER_H

@@ -122,6 +122,25 @@ void view2DWindow::ShowVelocityArrows(bool on)
     Repaint();
 }
 
+void view2DWindow::ShowGravityArrows(bool on)
+{
+    settings.showGravityArrows = on;
+    Repaint();
+}
+
+void view2DWindow::ShowMeasuringTape(bool on)
+{
+    settings.tape.shown = on;
+    if (on && !settings.tape.placed)
+        settings.tape.Place(Mapping(), session.GetUniverse(), session.GetOrigin());
+    Repaint();
+}
+
+int view2DWindow::TapeHandleAt(const wxPoint& p) const
+{
+    return settings.tape.HandleAt(Mapping(), session.GetUniverse(), session.GetOrigin(), p.x, p.y);
+}
+
 void view2DWindow::ShowGrid(bool on)
 {
     settings.showGrid = on;
@@ -144,6 +163,10 @@ int view2DWindow::ArrowHeadAt(const wxPoint& p) const
 
 view2DWindow::Gesture view2DWindow::ArmedBy(const wxPoint& p, bool panButton) const
 {
+    // The tape's handles are drawn over everything: they are taken first,
+    // with or without Shift.
+    if (TapeHandleAt(p) >= 0)
+        return Gesture::Tape;
     // An arrow's head is drawn over the bodies: it is taken first.
     if (ArrowHeadAt(p) >= 0)
         return Gesture::SetVelocity;
@@ -160,7 +183,8 @@ void view2DWindow::OnMiddleDown(wxMouseEvent& event)
     pressAt = event.GetPosition();
     pressed = true;
     launchArmed = false;
-    armed = Gesture::Pan; // on a body as on empty space
+    // On a body as on empty space, but never on a tape handle.
+    armed = TapeHandleAt(pressAt) >= 0 ? Gesture::None : Gesture::Pan;
 }
 
 void view2DWindow::OnMiddleUp(wxMouseEvent& event)
@@ -192,6 +216,15 @@ void view2DWindow::BeginGesture()
         session.GetHold().Begin(movedBody, position ? SessionHold::Kind::Position
                                                     : SessionHold::Kind::Velocity);
     }
+    if (gesture == Gesture::Tape)
+    {
+        tapeEnd = TapeHandleAt(pressAt);
+        if (tapeEnd < 0)
+        {
+            gesture = Gesture::None;
+            return;
+        }
+    }
     panAtPress = settings.pan;
     if (!HasCapture())
         CaptureMouse();
@@ -204,6 +237,14 @@ void view2DWindow::UpdateGesture(const wxPoint& p)
     {
         settings.pan = panAtPress.MovedBy(p.x - pressAt.x, p.y - pressAt.y, settings.zoom);
         Repaint();
+        return;
+    }
+    if (gesture == Gesture::Tape)
+    {
+        // Free while it moves; it may stick where it is let go (EndGesture).
+        if (settings.tape.MoveTo(tapeEnd, Mapping(), session.GetUniverse(), session.GetOrigin(),
+                                 p.x, p.y))
+            Repaint();
         return;
     }
     if (gesture == Gesture::None)
@@ -254,8 +295,16 @@ void view2DWindow::EndGesture()
     gesture = Gesture::None;
     armed = Gesture::None;
     movedBody = -1;
+    const int droppedEnd = tapeEnd;
+    tapeEnd = -1;
     if (HasCapture())
         ReleaseMouse();
+    if (ended == Gesture::Tape)
+    {
+        settings.tape.Drop(droppedEnd, Mapping(), session.GetUniverse(), session.GetOrigin(),
+                           pointer.x, pointer.y);
+        Repaint();
+    }
     if (ended == Gesture::MoveBody || ended == Gesture::SetVelocity)
         session.GetHold().End();
 }

@@ -11,6 +11,7 @@
 #include "bodyReadout.h"
 #include "constants.h"
 #include "fitZoom.h"
+#include "modalDialogs.h"
 #include "planeMapping.h"
 
 // clang-format off
@@ -61,6 +62,8 @@ view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
     // settings starts with zoom 2e-6 px/m, vector zoom 0.05 px/(m/s), trails
     // and read-out on, vectors off, no launch drag.
     SetAutoLayout(true);
+    // A tip showing goes as a modal dialog opens; back as the last closes.
+    dialogsKey = modaldialogs::Subscribe([this] { RefreshHover(); });
     runPopup = [this](wxMenu& menu) { PopupMenu(&menu); };
     sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
     // Before the event table's timer entry, which is the preview's.
@@ -76,6 +79,7 @@ view2DWindow::~view2DWindow()
     pathTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
+    modaldialogs::Unsubscribe(dialogsKey);
 }
 
 void view2DWindow::OnSessionChanged(const SessionChanged& change)
@@ -101,6 +105,15 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
         mergeRings.Clear();
         ringTimer.Stop();
     }
+    // The tape's stuck ends follow their bodies; one shown over no bodies is
+    // placed once there is an origin.
+    if (settings.tape.shown && !settings.tape.placed)
+        settings.tape.Place(Mapping(), session.GetUniverse(), session.GetOrigin());
+    if (change.Has(SessionChanged::kMerged))
+        settings.tape.Renumber(change.step.merges);
+    if (change.Any(SessionChanged::kUniverse | SessionChanged::kStepped | SessionChanged::kOrigin |
+                   SessionChanged::kMerged))
+        settings.tape.Follow(session.GetUniverse(), session.GetOrigin());
     FollowPaths(change);
     if (change.Any(kRepaintOn))
         Repaint();
@@ -207,8 +220,8 @@ bool view2DWindow::FitAll()
 
 void view2DWindow::RefreshHover()
 {
-    // No tip over the arrow of a drag.
-    const int body = pointerIn && !dragging ? BodyAt(pointer) : -1;
+    // No tip over the arrow of a drag, nor over a modal dialog.
+    const int body = pointerIn && !dragging && !modaldialogs::AnyOpen() ? BodyAt(pointer) : -1;
     if (body < 0)
     {
         if (GetToolTip())
@@ -267,8 +280,15 @@ void view2DWindow::OnLeftUp(wxMouseEvent& event)
     pressed = false;
     if (gesture != Gesture::None)
     {
+        if (gesture == Gesture::Tape)
+            pointer = event.GetPosition(); // the end is let go where the button is
         EndGesture();
         return;
+    }
+    if (armed == Gesture::Tape)
+    {
+        armed = Gesture::None;
+        return; // a click on a handle: not on the body under it
     }
     armed = Gesture::None;
     if (dragging)

@@ -31,7 +31,9 @@ class wxMenu;
 /// (worked out on a thread of its own); Escape cancels; the release sends
 /// ID_DRAG_LAUNCH with the launch in GetLaunch. A press on a body (or, with
 /// the velocity arrows shown, on an arrow's head) and a drag hold the body
-/// through the session (Session::BeginHold) until the button is let go; the
+/// through the session (Session::BeginHold) until the button is let go; with
+/// the measuring tape shown, a press on one of its handles and a drag move
+/// that end instead, and nothing else; the
 /// middle button, or Shift and the left button, dragged on empty space and
 /// the arrow keys pan (view2DGestures.cpp). Besides a held body, the view
 /// itself changes nothing but its zoom, pan, layers and tooltip: every other
@@ -111,6 +113,17 @@ public:
     /// View, Velocity Arrows: each body's velocity relative to the origin as
     /// an arrow whose head can be dragged; off at start. Repaints.
     void ShowVelocityArrows(bool on);
+    /// View, Gravity Arrows: each body's total pull as an arrow on a log
+    /// scale; off at start. Repaints.
+    void ShowGravityArrows(bool on);
+    /// View, Measuring Tape: a line between two handles with the distance
+    /// beside it; off at start. Shown the first time, its ends are placed a
+    /// quarter of the width in from each side. Repaints.
+    void ShowMeasuringTape(bool on);
+    /// The measuring tape as drawn: its ends and whether it is shown.
+    const MeasuringTape& GetTape() const { return settings.tape; }
+    /// Whether a handle of the measuring tape is being dragged.
+    bool IsDraggingTape() const { return gesture == Gesture::Tape; }
     /// View, Grid: faint lines at the scale bar's spacing; off at start. Repaints.
     void ShowGrid(bool on);
     /// View, Scale Bar: a bar of a round length in a corner; off at start. Repaints.
@@ -221,8 +234,10 @@ private:
         Pan,         // the view follows the pointer
         MoveBody,    // the pressed body follows the pointer
         SetVelocity, // the pressed arrow's head follows the pointer
+        Tape,        // the pressed tape handle follows the pointer
     };
-    // What a press at p may start as it is dragged: a velocity's change on
+    // What a press at p may start as it is dragged: a tape end's move on
+    // its handle, a velocity's change on
     // an arrow's head, a body's move on a body, else a pan with panButton
     // (the middle button, or Shift with the left); None for a launch.
     Gesture ArmedBy(const wxPoint& p, bool panButton) const;
@@ -247,6 +262,9 @@ private:
     // The body whose velocity arrow's head is under client pixel p (the
     // arrows shown), or -1.
     int ArrowHeadAt(const wxPoint& p) const;
+    // The measuring tape's end whose handle is under client pixel p (the
+    // tape shown), or -1.
+    int TapeHandleAt(const wxPoint& p) const;
     // Steps a private copy of the universe (a launch preview's, the
     // predicted paths') as the clock steps the real one: each copy of the
     // function has an integrator of kind of its own.
@@ -286,6 +304,7 @@ private:
     wxWindow* owner;              // the main window, whose client size is ours; not owned
     Session& session;             // drawn; not owned
     int sessionKey = 0;           // our subscription to session
+    int dialogsKey = 0;           // and to the modal dialogs' watch (modalDialogs.h)
     ViewSettings settings;        // zoom, vector zoom, layer switches; the origin is the session's
     int panelWidth = 0;           // px of the parent's client width kept for the inspector
     PairWorker* worker = nullptr; // lent to the painter; not owned
@@ -303,6 +322,7 @@ private:
     Gesture gesture = Gesture::None; // the gesture under way
     ViewPan panAtPress;              // the pan when a pan drag was pressed
     int movedBody = -1;              // the body a move or velocity drag holds
+    int tapeEnd = -1;                // the tape end a tape drag moves, 0 or 1
 
     bool launchArmed = false;      // the left press was on empty space: a drag launches
     bool dragging = false;         // a launch drag is under way

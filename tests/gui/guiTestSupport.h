@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "modalDialogs.h"
+
 // Our hook must be defined before <wx/testing.h> is included anywhere.
 class PelastrumTestHook;
 #define wxTEST_DIALOG_HOOK_CLASS PelastrumTestHook
@@ -26,9 +28,14 @@ public:
     using wxTestingModalHook::wxTestingModalHook;
 
 protected:
+    // Registered after the program's own watch of modal dialogs, this hook
+    // is called first and answers in the dialog's place, so the watch would
+    // never hear of the dialog: it is told here, as showing it would.
     int Enter(wxDialog* dlg) override
     {
+        modaldialogs::Entered(dlg);
         const int ret = wxTestingModalHook::Enter(dlg);
+        modaldialogs::Left(dlg);
         return ret == wxID_NONE ? wxID_CANCEL : ret;
     }
     void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg.utf8_string(); }

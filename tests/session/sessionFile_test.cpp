@@ -452,6 +452,15 @@ TEST(SessionFile, UnitsAndEpochTravelWithTheFile)
 
     session.Apply(Change::Load(testsupport::StartingUniverse()));
     EXPECT_FALSE(session.GetEpoch().has_value());
+    // Undo and Redo take the calendar back and forth with the universe.
+    session.Undo();
+    EXPECT_EQ(session.GetEpoch(), units::ParseEpoch("2026-01-01T00:00:00Z"));
+    session.Undo();
+    EXPECT_FALSE(session.GetEpoch().has_value()) << "before the dated file, none";
+    session.Redo();
+    EXPECT_EQ(session.GetEpoch(), units::ParseEpoch("2026-01-01T00:00:00Z"));
+    session.Redo();
+    EXPECT_FALSE(session.GetEpoch().has_value());
     EXPECT_EQ(session.GetUnits(), units::Style::Astronomical);
     session.SetUnits(units::Style::EverydaySi);
     EXPECT_TRUE(heard.back().Has(SessionChanged::kUnits));

@@ -153,6 +153,55 @@ TEST(Session, UndoAndRedoWalkTheEntries)
     EXPECT_EQ(s.GetUndoStack().UndoLabel(), "Remove Object");
 }
 
+// A file whose Session line sets the view (its zoom, its centre) is undone
+// with the view it replaced, and redone with its own; entries that did not
+// touch the view leave it alone, and so does a load whose caller did not say
+// what was shown.
+TEST(Session, UndoingALoadThatSetTheViewGivesTheViewBack)
+{
+    sessionfile::Loaded loaded;
+    loaded.universe = TwoBodies();
+    sessionfile::Settings settings;
+    settings.zoom = 5e-9f;
+    settings.originBody = 1;
+    settings.centreOfMass = true;
+    loaded.session.settings = settings;
+    // The zoom the last announcement asked the view for; 0 for none.
+    const auto askedZoom = [](const Heard& h) {
+        return !h.changes.empty() && h.changes.back().Has(F::kZoom) ? h.changes.back().zoom : 0.0f;
+    };
+
+    Session s(Starting());
+    s.SetOrigin(ViewOrigin(2, false));
+    s.Apply(Change::Load(loaded, 2e-6f));
+    ASSERT_TRUE(s.GetOrigin().centreOfMass);
+    s.Apply(Change::AddBody(kExtra));
+    Heard heard(s);
+    s.Undo();
+    EXPECT_EQ(askedZoom(heard), 0.0f) << "undoing Add asks for no zoom";
+    EXPECT_TRUE(s.GetOrigin().centreOfMass);
+    s.Undo();
+    EXPECT_EQ(askedZoom(heard), 2e-6f) << "undoing the load";
+    EXPECT_EQ(s.GetOrigin().body, 2);
+    EXPECT_FALSE(s.GetOrigin().centreOfMass);
+    EXPECT_EQ(FirstDifference(s.GetUniverse(), Starting()), "");
+    s.Redo();
+    EXPECT_EQ(askedZoom(heard), 5e-9f) << "redoing it";
+    EXPECT_EQ(s.GetOrigin().body, 1);
+    EXPECT_TRUE(s.GetOrigin().centreOfMass);
+
+    for (const Change& load : {Change::Load(TwoBodies()), Change::Load(loaded)})
+    {
+        Session plain(Starting());
+        plain.SetOrigin(ViewOrigin(2, false));
+        plain.Apply(load);
+        Heard told(plain);
+        plain.Undo();
+        EXPECT_EQ(askedZoom(told), 0.0f);
+        EXPECT_EQ(plain.GetOrigin().body, 2);
+    }
+}
+
 // The ticks from Run to Pause are one "Run" entry; an edit made while the
 // clock runs closes the run so far and opens the next.
 TEST(Session, TicksBetweenRunAndPauseAreOneEntry)

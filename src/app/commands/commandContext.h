@@ -27,6 +27,8 @@ public:
     virtual wxMenuItem* MenuItem(int id) = 0;
     /// Shows text in the status bar's message field, the first.
     virtual void ShowStatus(const wxString& text) = 0;
+    /// The text the status bar's message field shows now.
+    virtual wxString StatusMessage() = 0;
     /// Shows the clock's state, the time step and the view's scale in the
     /// status bar: for what changes them without an announcement.
     virtual void ShowClockState() = 0;

@@ -14,14 +14,23 @@ EditCommands::EditCommands(const CommandContext& context) : ctx(context)
     frame.Bind(wxEVT_UPDATE_UI, &EditCommands::OnUpdateRedo, this, ID_REDO);
 }
 
+// The status bar's message told of the universe before the undo or redo
+// (the file opened, a merge, "Nothing to go back to"): it goes with it.
 void EditCommands::OnUndo(wxCommandEvent& /*event*/)
 {
+    const UndoStack& undo = ctx.session.GetUndoStack();
+    const bool undoing = undo.CanUndo() || undo.IsOpen();
     ctx.session.Undo(); // a run under way is paused and becomes the change undone
+    if (undoing)
+        ctx.host.ShowStatus(wxString());
 }
 
 void EditCommands::OnRedo(wxCommandEvent& /*event*/)
 {
-    ctx.session.Redo();
+    const bool redoing = ctx.session.GetUndoStack().CanRedo();
+    ctx.session.Redo(); // pauses the clock, with or without a change to redo
+    if (redoing)
+        ctx.host.ShowStatus(wxString());
 }
 
 void EditCommands::Label(wxUpdateUIEvent& event, const wxString& label) const

@@ -76,6 +76,7 @@ void FileCommands::OnNew(wxCommandEvent& /*event*/)
 {
     ctx.session.GetClock().Pause();
     ctx.session.Apply(Change::Clear());
+    ctx.host.ShowStatus(wxString()); // no file's name, nothing said of the old universe
 }
 
 void FileCommands::OnOpen(wxCommandEvent& /*event*/)
@@ -117,8 +118,9 @@ bool FileCommands::OpenPaused(const wxString& path)
             "Open", wxOK | wxICON_ERROR, &ctx.host.Window());
         return false;
     }
-    // A plain file restores nothing besides its universe.
-    ctx.session.Apply(Change::Load(loaded));
+    // A plain file restores nothing besides its universe; undone, a file
+    // that set the view gives back the zoom shown now.
+    ctx.session.Apply(Change::Load(loaded, ctx.view.GetZoom()));
     ctx.host.ShowStatus(path);
     ShowIgnoredLines(loaded.session.warnings);
     recentFiles->Add(path);

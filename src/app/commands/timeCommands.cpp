@@ -35,6 +35,12 @@ const char kIntegratorKey[] = "/Integrator/kind";
 // The history's budget in MiB, when the user set one in the configuration
 // file (a whole number from 1 up); kHistoryByteBudget otherwise.
 const char kHistoryBudgetKey[] = "/History/budgetMiB";
+
+// What Back says with fewer than two recorded states, translated.
+wxString NothingToGoBackText()
+{
+    return _("Nothing to go back to");
+}
 } // namespace
 
 TimeCommands::TimeCommands(const CommandContext& context) : ctx(context)
@@ -61,6 +67,10 @@ TimeCommands::TimeCommands(const CommandContext& context) : ctx(context)
     sessionKey = ctx.session.Subscribe([this](const SessionChanged& change) {
         if (change.Has(SessionChanged::kRefused))
             TellRefused();
+        // Once a step is taken there is something to go back to again.
+        if (change.Has(SessionChanged::kStepped) &&
+            ctx.host.StatusMessage() == NothingToGoBackText())
+            ctx.host.ShowStatus(wxString());
     });
 
     // The integrator chosen in an earlier run; Classic without one.
@@ -177,7 +187,7 @@ void TimeCommands::OnBack(wxCommandEvent& event)
     ctx.session.GetClock().Pause();
     if (ctx.session.GetHistory().GetCount() < 2)
     {
-        ctx.host.ShowStatus(_("Nothing to go back to"));
+        ctx.host.ShowStatus(NothingToGoBackText());
         return;
     }
     ctx.session.Apply(Change::Back(event.GetId() == ID_BACK_100 ? 100 : 1));

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/textentry.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -91,6 +92,15 @@ univers StartingUniverse()
     u.SetAbsoluteTime(0.0f);
     AddStartingBodies(u);
     return u;
+}
+
+// Whether window (the focused one; may be null) takes the keys typed as
+// text: a text field, a search box, a spin or combo box. The inspector's
+// cell editor is the toolkit's own entry inside the table, which takes its
+// keys before any accelerator is looked up.
+bool TypesKeys(wxWindow* window)
+{
+    return dynamic_cast<wxTextEntry*>(window) != nullptr;
 }
 
 // Announcements after which the menus' state is pulled again: the items'
@@ -194,9 +204,15 @@ void MyFrame::BuildMenuBar()
 // never to the menu, so "R", "+", "C"... would do nothing while the view has
 // the focus. A frame accelerator table catches them first. Keys with Ctrl
 // keep working through the menu itself.
+//
+// The table catches them before any child as well, text fields included:
+// its entries therefore carry ids of their own (ID_BARE_KEY_FIRST on), and
+// OnBareKey gives a key back to a child that types it (unhandled, the key
+// goes on to the focused window as if there were no table).
 void MyFrame::InstallBareKeyAccelerators()
 {
     std::vector<wxAcceleratorEntry> entries;
+    bareKeyCommands.clear();
     wxMenuBar* bar = GetMenuBar();
     for (size_t m = 0; m < bar->GetMenuCount(); ++m)
     {
@@ -205,7 +221,9 @@ void MyFrame::InstallBareKeyAccelerators()
             std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
             if (!accel || accel->GetFlags() != wxACCEL_NORMAL)
                 continue;
-            const int id = item->GetId();
+            const int id = ID_BARE_KEY_FIRST + static_cast<int>(bareKeyCommands.size());
+            wxCHECK2_MSG(id <= ID_BARE_KEY_LAST, break, "more bare keys than ids for them");
+            bareKeyCommands.push_back(item->GetId());
             const int key = accel->GetKeyCode();
             entries.emplace_back(wxACCEL_NORMAL, key, id);
             // A letter also answers with Shift held (the README writes keys
@@ -225,6 +243,28 @@ void MyFrame::InstallBareKeyAccelerators()
         }
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+    Bind(wxEVT_MENU, &MyFrame::OnBareKey, this, ID_BARE_KEY_FIRST, ID_BARE_KEY_LAST);
+}
+
+void MyFrame::OnBareKey(wxCommandEvent& event)
+{
+    const auto index = static_cast<std::size_t>(event.GetId() - ID_BARE_KEY_FIRST);
+    if (index >= bareKeyCommands.size())
+        return;
+    const int command = bareKeyCommands[index];
+    // Function keys type nothing: F1 answers wherever the focus is.
+    std::unique_ptr<wxAcceleratorEntry> accel(GetMenuBar()->FindItem(command)->GetAccel());
+    const bool functionKey =
+        accel && accel->GetKeyCode() >= WXK_F1 && accel->GetKeyCode() <= WXK_F24;
+    if (!functionKey && TypesKeys(wxWindow::FindFocus()))
+    {
+        event.Skip(); // the text field's key
+        return;
+    }
+    // As the table sent it before it had ids of its own: the menu's command.
+    wxCommandEvent menuEvent(wxEVT_MENU, command);
+    menuEvent.SetEventObject(this);
+    ProcessWindowEvent(menuEvent);
 }
 
 void MyFrame::OnSessionChanged(const SessionChanged& change)

@@ -121,6 +121,7 @@ public:
     wxWindow& Window() override { return *this; }
     wxMenuItem* MenuItem(int id) override;
     void ShowStatus(const wxString& text) override { SetStatusText(text, 0); }
+    wxString StatusMessage() override { return GetStatusBar()->GetStatusText(0); }
     void ShowClockState() override;
     /// Runs dialog through the file dialog runner.
     wxString RunFileDialog(wxFileDialog& dialog) override { return runFileDialog(dialog); }
@@ -136,6 +137,9 @@ private:
     void Resize();
     void BuildMenuBar();
     void InstallBareKeyAccelerators();
+    // A bare key of the frame's table: its menu command, unless the focused
+    // window types it.
+    void OnBareKey(wxCommandEvent& event);
     // The status bar and the clock's timer follow the session.
     void OnSessionChanged(const SessionChanged& change);
     // Ends the program as Exit does: an animation being recorded is saved.
@@ -163,6 +167,7 @@ private:
     std::unique_ptr<OverlayCommands> overlayCommands;
     std::unique_ptr<UnitsCommands> unitsCommands;
     std::unique_ptr<InspectorDock> inspectorDock;
+    std::vector<int> bareKeyCommands; // menu command of bare key ID_BARE_KEY_FIRST + i
 
     wxDECLARE_EVENT_TABLE();
 };

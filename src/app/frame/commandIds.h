@@ -130,4 +130,19 @@ enum
     ID_PREDICTED_PATHS = 7030 ///< check item: each body's course over the coming ticks
 };
 
+/// View, Gravity Arrows and Measuring Tape, from 7040 on.
+enum
+{
+    ID_GRAVITY_ARROWS = 7040, ///< check item: each body's total pull as an arrow
+    ID_MEASURING_TAPE = 7041  ///< check item: a line with two handles and the distance between
+};
+
+/// The main window's bare keys (menu accelerators without modifiers), each
+/// standing in its accelerator table for one menu command, from 7100 on.
+enum
+{
+    ID_BARE_KEY_FIRST = 7100, ///< the first bare key's id
+    ID_BARE_KEY_LAST = 7163   ///< the last id a bare key may have
+};
+
 #endif // PELASTRUM_COMMANDIDS_H

@@ -21,6 +21,8 @@ const std::vector<GestureSpec>& MouseTable()
         {"Press on a body and drag", "Move it; held under the pointer while the clock runs"},
         {"Press on a velocity arrow's head and drag",
          "Change that body's velocity (View, Velocity Arrows)"},
+        {"Press on a measuring tape's handle and drag",
+         "Move that end; let go on a body, it follows the body (View, Measuring Tape)"},
         {"Middle button, or Shift and the left button, dragged on empty space", "Pan the view"},
     };
     return mouse;

@@ -26,6 +26,11 @@ std::vector<double> Values(const std::vector<GraphPlot::Curve>& curves, int sign
                 out.push_back(sign == 0 ? v : sign * v);
     return out;
 }
+// The time axis' title: its unit, or that its labels are dates.
+wxString TimeTitle(bool dated, const GraphUnit& unit)
+{
+    return dated ? wxString("date (UTC)") : wxString("time (") + unit.name + ")";
+}
 } // namespace
 
 GraphPlot::GraphPlot(const wxString& plotTitle, const wxString& valueUnit, bool logWhenHelps)
@@ -147,8 +152,7 @@ void GraphPlot::Paint(wxDC& dc, const wxRect& area) const
     gc->DrawRectangle(plot.x + 0.5, plot.y + 0.5, plot.width, plot.height);
 
     // Titles: the quantity above, the time's unit under the right end.
-    const wxString timeTitle =
-        calendar ? wxString("date (UTC)") : wxString("time (") + timeUnit.name + ")";
+    const wxString timeTitle = TimeTitle(calendar.has_value(), timeUnit);
     gc->GetTextExtent(timeTitle, &tw, &th);
     gc->DrawText(timeTitle, plot.GetRight() - tw, area.GetBottom() - th - 1);
     gc->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS).Bold()), kInk);

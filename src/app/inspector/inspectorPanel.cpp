@@ -75,12 +75,14 @@ InspectorPanel::InspectorPanel(wxWindow* parent, Session& watched, view2DWindow&
     massText = new wxStaticText(this, wxID_ANY, wxString());
     radiusText = new wxStaticText(this, wxID_ANY, wxString());
     orbit = new wxStaticText(this, wxID_ANY, wxString());
+    pull = new wxStaticText(this, wxID_ANY, wxString());
     // Room for the longest value and for the orbit's lines, so that the
     // layout does not change as they do.
     const wxSize valueSize = GetTextExtent("-0.0000e+00 kg");
     massText->SetMinSize(valueSize);
     radiusText->SetMinSize(valueSize);
     orbit->SetMinSize(wxSize(-1, 6 * GetCharHeight() + 4));
+    pull->SetMinSize(wxSize(-1, 2 * GetCharHeight() + 2));
 
     wxFlexGridSizer* sliders = new wxFlexGridSizer(3, 4, 6);
     sliders->AddGrowableCol(1);
@@ -98,6 +100,7 @@ InspectorPanel::InspectorPanel(wxWindow* parent, Session& watched, view2DWindow&
     column->Add(title, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     column->Add(sliders, 0, wxEXPAND | wxALL, 4);
     column->Add(orbit, 0, wxEXPAND | wxALL, 4);
+    column->Add(pull, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(column);
 
     searchBox->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Search(searchBox->GetValue()); });
@@ -223,6 +226,7 @@ void InspectorPanel::ShowSelected()
         massText->SetLabel(wxString());
         radiusText->SetLabel(wxString());
         orbit->SetLabel(wxString());
+        pull->SetLabel(wxString());
         return;
     }
     const systeme b = u.GetSystem(selected);
@@ -239,6 +243,7 @@ void InspectorPanel::ShowSelected()
     if (!radiusSlider->HasCapture())
         show(radiusText, units::Format(b.GetRadius(), units::Dimension::Length, style, "%.4e"));
     show(orbit, OrbitFiguresText(u, selected, style));
+    show(pull, GravityPullText(u, selected, style));
 }
 
 void InspectorPanel::SelectBody(int body)

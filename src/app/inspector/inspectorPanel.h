@@ -4,7 +4,7 @@
 // View, Inspector: the panel beside the plane view. A table of every body
 // (a virtual list: only the rows on screen are read), a search box, the
 // reason an edit was refused, sliders for the selected body's mass and
-// radius, and the figures of its orbit.
+// radius, the figures of its orbit and the pull of the other bodies on it.
 
 #include <wx/dataview.h>
 #include <wx/panel.h>
@@ -51,6 +51,8 @@ public:
     wxString GetRefusal() const { return refusal->GetLabel(); }
     /// The orbit figures of the selected body, as shown.
     wxString GetOrbitText() const { return orbit->GetLabel(); }
+    /// The gravitational pull on the selected body and its acceleration, as shown.
+    wxString GetPullText() const { return pull->GetLabel(); }
     /// Sorts as a click on column's header does (a second click turns it).
     void SortBy(InspectorColumn column);
     /// Searches as typing text in the search box does.
@@ -97,6 +99,7 @@ private:
     wxStaticText* massText = nullptr;
     wxStaticText* radiusText = nullptr;
     wxStaticText* orbit = nullptr;
+    wxStaticText* pull = nullptr; // the selected body's pull and acceleration
     int selected = -1;
     int builtBodies = 0;        // the universe's bodies when the rows were worked out
     double massBase = 0.0;      // kg: the mass at the slider's middle

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "bodyReadout.h"
+#include "gravityPull.h"
 #include "orbitFigures.h"
 
 namespace
@@ -308,4 +309,14 @@ wxString OrbitFiguresText(const univers& u, int index, units::Style style)
            wxString::Format(_("Eccentricity: %.6f"), f->eccentricity) + "\n" + _("Period: ") +
            period + "\n" + _("Periapsis: ") + metres(f->periapsis) + "\n" + _("Apoapsis: ") +
            length(f->apoapsis);
+}
+
+wxString GravityPullText(const univers& u, int index, units::Style style)
+{
+    if (index < 0 || index >= u.GetSystemNumber())
+        return wxString();
+    const GravityPull p = GravityPull::On(u, index);
+    return _("Pull: ") + units::Format(p.Force(), units::Dimension::Force, style, "%.4e") + "\n" +
+           _("Acceleration: ") +
+           units::Format(p.Acceleration(), units::Dimension::Acceleration, style, "%.4e");
 }

@@ -119,4 +119,11 @@ InspectorEdit EditCell(const univers& u, int index, InspectorColumn column, cons
 wxString OrbitFiguresText(const univers& u, int index,
                           units::Style style = units::Style::Scientific);
 
+/// The total gravitational pull on body index of u (GravityPull::On), one
+/// a line: "Pull: " its force (N) and "Acceleration: " what it gives the
+/// body (m/s^2), as style shows them ("%.4e" SI under Scientific); nothing
+/// for an index outside the table. O(N).
+wxString GravityPullText(const univers& u, int index,
+                         units::Style style = units::Style::Scientific);
+
 #endif // PELASTRUM_INSPECTORTABLE_H

@@ -195,7 +195,9 @@ std::string Format(const systemeTab& bodies)
 UniverseFileResult::Refusal RefusalOf(const Parsed& parsed)
 {
     const std::size_t read = parsed.bodies.GetCount();
-    if (read == 0 && parsed.droppedBlocks == 0 && !parsed.headerFirst)
+    // Blocks that only a mention of the word began (a text about objects)
+    // do not make a universe file.
+    if (read == 0 && parsed.droppedBodyBlocks == 0 && !parsed.headerFirst)
         return UniverseFileResult::Refusal::NotAUniverse;
     if (read == 0 && parsed.droppedBlocks > 0)
         return UniverseFileResult::Refusal::NothingReadable;

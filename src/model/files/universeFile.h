@@ -51,7 +51,8 @@ struct UniverseFileResult
     enum class Refusal
     {
         None,            ///< not refused (it may still have failed: see error)
-        NotAUniverse,    ///< no block starts and the first line is not the save file's
+        NotAUniverse,    ///< nothing looks like a body's block (Parsed::droppedBodyBlocks)
+                         ///< and the first line is not the save file's
         NothingReadable, ///< blocks start, but every one of them was dropped
     };
 
@@ -101,8 +102,9 @@ struct Additions
 /// its own, written before the empty line that ends the header or block.
 bool Write(const systemeTab& bodies, const Sink& sink, const Additions& additions);
 
-/// Why parsed must not replace a universe: a text in which no block starts and
-/// whose first line is not kFirstLine is not a universe file at all, and one
+/// Why parsed must not replace a universe: a text in which no block that looks
+/// like a body's starts (none, or only lines that mention "Object") and whose
+/// first line is not kFirstLine is not a universe file at all, and one
 /// whose every block was dropped holds nothing to load. None otherwise (an
 /// empty universe with its header, or at least one body read).
 UniverseFileResult::Refusal RefusalOf(const Parsed& parsed);

@@ -114,6 +114,30 @@ bool ReadColour(std::string_view raw, unsigned char* channel)
     return true;
 }
 
+// Whether line is a body block's first line as Write puts it, "Object 12",
+// spaces and tabs around its two words aside.
+bool IsObjectLine(std::string_view line)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t i = 0;
+    while (i < line.size() && blank(line[i]))
+        ++i;
+    if (line.substr(i, kBlockWord.size()) != kBlockWord)
+        return false;
+    i += kBlockWord.size();
+    const std::size_t wordEnd = i;
+    while (i < line.size() && blank(line[i]))
+        ++i;
+    const std::size_t digits = i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
+    if (i == digits || digits == wordEnd)
+        return false;
+    while (i < line.size() && blank(line[i]))
+        ++i;
+    return i == line.size();
+}
+
 // The count of "// There are N Objects in this Universe"; -1 for any other line.
 int DeclaredCount(std::string_view line)
 {
@@ -254,6 +278,7 @@ void Parser::EndOtherLine()
         inBlock = true;
         valueIndex = 0;
         blockOk = true;
+        blockLikeBody = lineBytes <= sessionfile::kMaxLineBytes && IsObjectLine(whole);
     }
     head.clear();
     whole.clear();
@@ -265,7 +290,10 @@ void Parser::EndValueLine()
 {
     // Every line of the block is used up, whether or not the block converts.
     if (blockOk && valueIndex < kNumbers)
+    {
         blockOk = ReadNumber(line, kUnits[valueIndex], pointLocale, &number[valueIndex]);
+        blockLikeBody = blockLikeBody || (valueIndex == 0 && blockOk);
+    }
     else if (blockOk)
         blockOk = ReadColour(line, &colour[valueIndex - kNumbers]);
     line.clear();
@@ -276,6 +304,7 @@ void Parser::EndValueLine()
     if (!blockOk)
     {
         ++parsed.droppedBlocks;
+        parsed.droppedBodyBlocks += blockLikeBody ? 1 : 0;
         previousBlockBody = namingBody = -1;
         return;
     }
@@ -293,7 +322,10 @@ Parsed Parser::Finish()
         EndLine();
     // The file ends inside this block: drop it.
     if (inBlock)
+    {
         ++parsed.droppedBlocks;
+        parsed.droppedBodyBlocks += blockLikeBody ? 1 : 0;
+    }
     inBlock = false;
     return std::move(parsed);
 }

@@ -22,9 +22,14 @@ inline constexpr std::string_view kFirstLine = "// Pelastrum save file";
 /// follows "Object") and the blocks left out.
 struct Parsed
 {
-    systemeTab bodies;        ///< owned by the result
-    int droppedBlocks = 0;    ///< blocks with a value that did not convert or was not
-                              ///< finite as a float, plus a block cut short by the end
+    systemeTab bodies;     ///< owned by the result
+    int droppedBlocks = 0; ///< blocks with a value that did not convert or was not
+                           ///< finite as a float, plus a block cut short by the end
+    /// Of droppedBlocks, those that looked like a body's: begun by a line
+    /// that is "Object" and a number alone (spaces around them aside), or
+    /// whose mass line was read. Text that only mentions the word (a README)
+    /// has none.
+    int droppedBodyBlocks = 0;
     bool headerFirst = false; ///< the first line, without its end, is the save
                               ///< file's first line byte for byte
     /// The count of objects the third line states ("// There are N Objects in
@@ -92,6 +97,7 @@ private:
     bool inBlock = false;
     std::size_t valueIndex = 0; // lines of the block ended so far
     bool blockOk = true;        // every value so far converted
+    bool blockLikeBody = false; // begun by "Object N", or its mass line read
     std::string line;
     float number[6] = {}; // mass kg, radius m, x m, y m, vx m/s, vy m/s
     unsigned char colour[3] = {};

@@ -3,9 +3,26 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "calendarDate.h"
 #include "univers.h"
+
+/// What a change did to the view besides its origin body (Open of a file
+/// with a Session line: its zoom and its centre), given back by Undo and Redo.
+struct UndoView
+{
+    float zoom = 0.0f;         ///< px/m
+    bool centreOfMass = false; ///< centred on the centre of mass, not the origin body
+};
+
+/// The calendar a change gave the universe in place of another (Open of a
+/// dated file, New): the epochs before and after, each empty for none.
+struct UndoEpochs
+{
+    std::optional<units::Epoch> before, after;
+};
 
 /// One change of the universe, as it can be undone and redone: the whole
 /// universe and the view's origin body before and after it.
@@ -16,6 +33,12 @@ struct UndoEntry
     univers after;        ///< the universe just after it
     int originBefore = 0; ///< the view's origin body index before
     int originAfter = 0;  ///< and after
+    /// The view before and after, for a change that set one (Open of a
+    /// session file); absent for the others, and in a kept session's
+    /// history, whose file does not hold them.
+    std::optional<UndoView> viewBefore, viewAfter;
+    /// The epochs, for a change that changed it; absent for the others.
+    std::optional<UndoEpochs> epochs;
 
     /// Memory the entry holds, bytes (its two universes and its label).
     std::size_t Bytes() const;

@@ -368,6 +368,64 @@ std::string_view DimensionNoun(Dimension dimension)
     return "an energy";
 }
 
+namespace
+{
+// A typed text cut into its number and what follows it.
+struct Split
+{
+    wxString number;      // in the locale's form, with a power of ten joined ("5.97e24")
+    wxString rest;        // the unit's symbol, trimmed; empty for none
+    bool spaced = false;  // a space between the number and what follows
+    bool powered = false; // a power of ten in the shown form followed the number
+};
+
+// The longest start of trimmed that is a number, and the rest; false when
+// none is or what follows continues a number ("1e400" is no "1e40" and a
+// unit "0", "1.2.3" no "1.2" and ".3"). A text is short, so trying each
+// length costs nothing.
+bool SplitNumber(const wxString& trimmed, Split* split)
+{
+    constexpr std::size_t kLongest = 200;
+    if (trimmed.length() > kLongest)
+        return false;
+    for (std::size_t length = trimmed.length(); length > 0; --length)
+    {
+        double probe = 0.0;
+        const wxString start = trimmed.Left(length).Strip(wxString::trailing);
+        if (start.length() == length && start.ToDouble(&probe))
+        {
+            split->number = start;
+            split->rest = trimmed.Mid(length).Strip(wxString::both);
+            split->spaced = split->rest.length() < trimmed.length() - length;
+            break;
+        }
+    }
+    const wxUniChar next = split->rest.empty() ? wxUniChar(' ') : split->rest[0];
+    const bool continuesNumber =
+        (next >= '0' && next <= '9') || next == '.' || next == ',' || next == '+' || next == '-';
+    return !split->number.empty() && !continuesNumber;
+}
+
+// A power of ten in the shown form ("x 10^24", "× 10²⁴") after the number
+// joins the number's text, so that "5.97 x 10^24" reads as "5.97e24" does,
+// rounded once.
+void JoinPower(Split* split)
+{
+    const wxString& rest = split->rest;
+    if (rest.empty() || !(rest[0] == 'x' || rest[0] == 'X' || rest[0] == '*' || rest[0] == kTimes))
+        return;
+    const wxString afterSign = rest.Mid(1).Strip(wxString::leading);
+    long exponent = 0;
+    wxString unit;
+    if (afterSign.StartsWith("10") && ReadExponent(afterSign.Mid(2), &exponent, &unit))
+    {
+        split->number += wxString::Format("e%ld", exponent);
+        split->rest = unit;
+        split->powered = true;
+    }
+}
+} // namespace
+
 Reading Parse(const wxString& text, Dimension dimension)
 {
     Reading reading;
@@ -380,89 +438,45 @@ Reading Parse(const wxString& text, Dimension dimension)
     }
     const wxString trimmed = wxString(text).Strip(wxString::both);
     const wxString noun = FromUtf8(DimensionNoun(dimension));
-    // The longest start that is a number; a unit text is short, so trying
-    // each length costs nothing.
-    constexpr std::size_t kLongest = 200;
-    wxString number, rest;
-    bool spaced = false; // a space between the number and what follows
-    for (std::size_t length = std::min(trimmed.length(), kLongest); length > 0; --length)
+    const wxString notANumber = Quote(trimmed) + " is not a number";
+    Split split;
+    if (!SplitNumber(trimmed, &split))
     {
-        double probe = 0.0;
-        const wxString start = trimmed.Left(length).Strip(wxString::trailing);
-        if (start.length() == length && start.ToDouble(&probe))
-        {
-            number = start;
-            rest = trimmed.Mid(length).Strip(wxString::both);
-            spaced = rest.length() < trimmed.length() - length;
-            break;
-        }
-    }
-    // What follows a number is a unit or a power of ten: it starts with a
-    // letter or a sign, never with what continues a number ("1e400" is no
-    // "1e40" and a unit "0", "1.2.3" no "1.2" and ".3").
-    const wxUniChar next = rest.empty() ? wxUniChar(' ') : rest[0];
-    const bool continuesNumber =
-        (next >= '0' && next <= '9') || next == '.' || next == ',' || next == '+' || next == '-';
-    if (number.empty() || trimmed.length() > kLongest || continuesNumber)
-    {
-        reading.why = Quote(trimmed) + " is not a number";
+        reading.why = notANumber;
         return reading;
     }
     // A unit refusal is told only for a text that reads as a number and a
     // unit: a symbol of the table, or a word set apart by a space ("3
     // furlongs"); "1e" and "0x" are numbers mistyped.
-    reading.numberRead =
-        spaced || FindUnit(rest.utf8_string()) != nullptr || next == '*' || next == kTimes;
-    // A power of ten in the shown form joins the number's text, so that
-    // "5.97 x 10^24" reads as "5.97e24" does, rounded once.
-    bool powered = false;
-    if (!rest.empty() && (rest[0] == 'x' || rest[0] == 'X' || rest[0] == '*' || rest[0] == kTimes))
-    {
-        const wxString afterSign = rest.Mid(1).Strip(wxString::leading);
-        long exponent = 0;
-        wxString unit;
-        if (afterSign.StartsWith("10") && ReadExponent(afterSign.Mid(2), &exponent, &unit))
-        {
-            number += wxString::Format("e%ld", exponent);
-            rest = unit;
-            powered = true;
-        }
-    }
+    const wxUniChar next = split.rest.empty() ? wxUniChar(' ') : split.rest[0];
+    reading.numberRead = split.spaced || FindUnit(split.rest.utf8_string()) != nullptr ||
+                         next == '*' || next == kTimes;
+    JoinPower(&split);
     // Without a unit or a power the text is a bare number, which the first
     // reading refused ("5 " is not wholly a number).
     double value = 0.0;
-    if (rest.empty() && !powered)
+    if ((split.rest.empty() && !split.powered) || !split.number.ToDouble(&value))
     {
-        reading.numberRead = false;
-        reading.why = Quote(trimmed) + " is not a number";
+        reading.numberRead = reading.numberRead && !split.rest.empty();
+        reading.why = notANumber;
         return reading;
     }
-    if (!number.ToDouble(&value))
+    const Unit* unit = split.rest.empty() ? nullptr : FindUnit(split.rest.utf8_string());
+    if (!split.rest.empty() && unit == nullptr)
     {
-        reading.why = Quote(trimmed) + " is not a number";
+        reading.why = !reading.numberRead
+                          ? notANumber
+                          : Quote(trimmed) + ": " + Quote(split.rest) + " is not a unit; " + noun +
+                                " takes " + SymbolsOf(dimension);
         return reading;
     }
-    double si = 1.0;
-    if (!rest.empty())
+    if (unit != nullptr && unit->dimension != dimension)
     {
-        const Unit* unit = FindUnit(rest.utf8_string());
-        if (unit == nullptr)
-        {
-            reading.why = !reading.numberRead
-                              ? Quote(trimmed) + " is not a number"
-                              : Quote(trimmed) + ": " + Quote(rest) + " is not a unit; " + noun +
-                                    " takes " + SymbolsOf(dimension);
-            return reading;
-        }
-        if (unit->dimension != dimension)
-        {
-            reading.why = Quote(trimmed) + " is " + FromUtf8(DimensionNoun(unit->dimension)) +
-                          ", not " + noun + " (" + SymbolsOf(dimension) + ")";
-            return reading;
-        }
-        si = unit->si;
+        reading.why = Quote(trimmed) + " is " + FromUtf8(DimensionNoun(unit->dimension)) +
+                      ", not " + noun + " (" + SymbolsOf(dimension) + ")";
+        return reading;
     }
-    const double result = value * si;
+    const double result = value * (unit != nullptr ? unit->si : 1.0);
     if (!std::isfinite(result))
     {
         reading.why = Quote(trimmed) + " is beyond the range of numbers";

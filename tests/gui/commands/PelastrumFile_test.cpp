@@ -180,6 +180,11 @@ TEST_F(FileCommandTest, OpenRefusesFilesThatHoldNoUniverse)
         {"empty.plm", "", notUniverse},
         {"all-bad.plm", allBad,
          "None of the 2 object(s) in this file could be read; the universe is unchanged."},
+        // A text that speaks of objects is no universe whose objects are damaged.
+        {"README.md",
+         "# Pelastrum\n\nObjects attract each other.\nEach Object has a mass, a radius and a "
+         "colour.\n\n## Keys\n\nR runs, S steps; click an Object to centre it.\n",
+         notUniverse},
     };
 
     Command(ID_TIME_STEP);
@@ -369,4 +374,68 @@ TEST_F(FileCommandTest, OpenSaysWhichSessionLineItIgnored)
     Choose(ID_OPEN, Path("run.plm"));
     EXPECT_EQ(Status(), "Line 4 ignored: the step is not a positive number of seconds");
     EXPECT_EQ(Universe().GetSystemNumber(), 6);
+}
+
+// The status bar's message tells of the universe shown: New forgets the
+// file's name, and so do undoing and redoing an Open (an example's too).
+TEST_F(FileCommandTest, TheStatusForgetsAFileNoLongerShown)
+{
+    WriteAll(Path("two.plm"), kTwoBodies);
+    Choose(ID_OPEN, Path("two.plm"));
+    ASSERT_EQ(Status(), Path("two.plm"));
+    Command(ID_NEW);
+    EXPECT_EQ(Universe().GetSystemNumber(), 0);
+    EXPECT_EQ(Status().utf8_string(), "") << "after New";
+
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->GetExamples().empty(); }, 5000));
+    Command(ID_EXAMPLE_FIRST);
+    const wxString example = frame->GetExamples().front().path;
+    ASSERT_EQ(Status(), example);
+    Command(ID_UNDO);
+    EXPECT_EQ(Universe().GetSystemNumber(), 0) << "back to New's empty universe";
+    EXPECT_EQ(Status().utf8_string(), "") << "after undoing Open Example";
+    Choose(ID_OPEN, Path("two.plm"));
+    Command(ID_UNDO);
+    Command(ID_REDO);
+    EXPECT_EQ(Universe().GetSystemNumber(), 2);
+    EXPECT_EQ(Status().utf8_string(), "") << "a redo says nothing stale";
+
+    // With nothing to redo the status stays, and the clock still pauses.
+    frame->ShowStatus("kept");
+    Command(ID_TIME_START);
+    Command(ID_REDO);
+    EXPECT_FALSE(Session().GetClock().IsRunning());
+    EXPECT_EQ(Status().utf8_string(), "kept");
+}
+
+// An example sets its own zoom and centre; undoing the Open gives back the
+// view it replaced, redoing it the example's again.
+TEST_F(FileCommandTest, UndoingOpenExampleGivesBackTheView)
+{
+    Command(ID_ZOOM);
+    Command(ID_ZOOM);
+    SetOriginBody(2);
+    const float zoom = View().GetZoom();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !frame->GetExamples().empty(); }, 5000));
+    const std::vector<ExampleFile>& examples = frame->GetExamples();
+    const auto binary = std::find_if(examples.begin(), examples.end(), [](const ExampleFile& e) {
+        return e.path.EndsWith("binary-star.plm");
+    });
+    ASSERT_NE(binary, examples.end());
+    Command(ID_EXAMPLE_FIRST + static_cast<int>(binary - examples.begin()));
+    const float exampleZoom = View().GetZoom();
+    ASSERT_NE(exampleZoom, zoom);
+    ASSERT_TRUE(View().IsCentreOfMass());
+
+    Command(ID_UNDO);
+    EXPECT_EQ(View().GetZoom(), zoom);
+    EXPECT_EQ(View().GetSystemOrigin(), 2);
+    EXPECT_FALSE(View().IsCentreOfMass());
+    EXPECT_EQ(ClockField(), ClockStatusText(false, Session().GetClock().GetTimeStep(), zoom, 0,
+                                            Session().GetUnits())
+                                .utf8_string())
+        << "the status bar's scale follows";
+    Command(ID_REDO);
+    EXPECT_EQ(View().GetZoom(), exampleZoom);
+    EXPECT_TRUE(View().IsCentreOfMass());
 }

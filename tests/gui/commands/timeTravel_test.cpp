@@ -101,6 +101,29 @@ TEST_F(TimeTravelTest, BackThenStepForwardGivesTheSameBits)
     EXPECT_NE(status, "Nothing to go back to");
 }
 
+// "Nothing to go back to" holds until the next step or run records one; a
+// message that has taken its place meanwhile stays.
+TEST_F(TimeTravelTest, NothingToGoBackToGoesWithTheNextStep)
+{
+    const auto status = [&] { return frame->GetStatusBar()->GetStatusText(0).utf8_string(); };
+    Command(ID_BACK);
+    ASSERT_EQ(status(), "Nothing to go back to");
+    Command(ID_TIME_STEP);
+    EXPECT_EQ(status(), "") << "after a step";
+
+    Command(ID_BACK);
+    ASSERT_EQ(status(), "Nothing to go back to");
+    RunTicks(2);
+    EXPECT_EQ(status(), "") << "after a run";
+
+    Command(ID_BACK_100);
+    Command(ID_BACK);
+    ASSERT_EQ(status(), "Nothing to go back to");
+    frame->ShowStatus("another message");
+    Command(ID_TIME_STEP);
+    EXPECT_EQ(status(), "another message");
+}
+
 TEST_F(TimeTravelTest, BackPausesTheClockAndRebuildsTheOtherIntegrators)
 {
     Command(ID_INTEGRATOR_PEFRL);

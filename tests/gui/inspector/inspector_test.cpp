@@ -6,12 +6,14 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/srchctrl.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
 #include <string>
 
 #include "gui/framePaintSupport.h"
+#include "gui/widgetDriving.h"
 #include "inspectorDock.h"
 #include "inspectorPanel.h"
 
@@ -269,4 +271,67 @@ TEST_F(InspectorTest, DraggingThePanelsEdgeSharesTheWidth)
     EXPECT_EQ(Dock().GetWidth(), InspectorDock::kMinWidth);
     Dock().SetWidth(100000);
     EXPECT_EQ(Dock().GetWidth(), client.x - InspectorDock::kMinWidth);
+}
+
+// The view's bare keys (R runs, S steps, N shows the labels...) are the
+// frame's, yet a key typed into a text field is text: "Saturn" typed into
+// the search box stays "Saturn", and neither the clock nor the labels move.
+// Cell editors of the table keep their keys alike. With the view focused the
+// keys act again.
+TEST_F(InspectorTest, KeysTypedIntoTheSearchBoxAndACellAreTextNotCommands)
+{
+    OpenInspector();
+    const auto boxes = guitest::Find<wxSearchCtrl>(&Panel());
+    ASSERT_EQ(boxes.size(), 1u);
+    wxSearchCtrl* box = boxes[0];
+    const double time = Universe().GetAbsoluteTime();
+    const std::size_t recorded = Session().GetHistory().GetEnergies().size();
+
+    box->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return box->HasFocus(); }, 2000));
+    wxUIActionSimulator sim;
+    sim.Text("Saturn");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return box->GetValue() == "Saturn"; }, 2000))
+        << box->GetValue().utf8_string();
+    guitest::PumpFor(100);
+    Session().GetClock().Settle();
+    EXPECT_FALSE(Session().GetClock().IsRunning());
+    EXPECT_EQ(Universe().GetAbsoluteTime(), time) << "no step";
+    EXPECT_EQ(Session().GetHistory().GetEnergies().size(), recorded);
+    EXPECT_FALSE(View().IsShowingLabels());
+    EXPECT_EQ(Panel().GetRows().GetSearch(), "Saturn");
+
+    // A name typed into its cell: the editor takes the letters (the
+    // toolkit's own entry, which has them before the frame's table).
+    Panel().Search(wxString());
+    box->ChangeValue(wxString());
+    wxDataViewCtrl* table = Panel().GetTableControl();
+    auto* model = static_cast<wxDataViewVirtualListModel*>(table->GetModel());
+    table->SetFocus();
+    table->EditItem(model->GetItem(1),
+                    table->GetColumn(static_cast<unsigned>(InspectorColumn::Name)));
+    guitest::PumpFor(200);
+    sim.Text("Saturn");
+    guitest::PumpFor(100);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(
+        guitest::PumpUntil([&] { return Universe().GetBodies().GetName(1) == "Saturn"; }, 2000))
+        << Universe().GetBodies().GetName(1);
+    Session().GetClock().Settle();
+    EXPECT_FALSE(Session().GetClock().IsRunning());
+    EXPECT_EQ(Universe().GetAbsoluteTime(), time) << "no step";
+    EXPECT_FALSE(View().IsShowingLabels());
+
+    View().SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return View().HasFocus(); }, 2000));
+    sim.Char('s');
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] {
+            Session().GetClock().Settle();
+            return Universe().GetAbsoluteTime() != time;
+        },
+        2000))
+        << "S steps with the view focused";
+    sim.Char('n');
+    EXPECT_TRUE(guitest::PumpUntil([&] { return View().IsShowingLabels(); }, 2000));
 }

@@ -14,6 +14,7 @@
 #include <wx/pen.h>
 
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
@@ -79,10 +80,11 @@ void ClearForReference(wxMemoryDC& dc)
 // -py - r, 2r, 2r) with a black 1-pixel pen and a brush of its colour would
 // paint it, in index order, around the origin body on the centre pixel (p its
 // position less the origin's, truncated); zoom 1, so that world metres are
-// pixels.
-wxImage BodiesDrawnWithEllipses(const univers& u)
+// pixels. Drawn into a bitmap of the given size, whose edges cut the discs;
+// only its kW x kH top-left area is made white first.
+wxImage BodiesDrawnWithEllipses(const univers& u, wxSize bitmapSize = wxSize(kW, kH))
 {
-    wxBitmap bmp(kW, kH, 24);
+    wxBitmap bmp(bitmapSize.x, bitmapSize.y, 24);
     {
         wxMemoryDC dc(bmp);
         ClearForReference(dc);
@@ -150,6 +152,104 @@ TEST(ViewPaint, BodiesMatchDrawnEllipsesPixelForPixel)
         EXPECT_EQ(DifferingPixels(painted, BodiesDrawnWithEllipses(u)), 0);
         EXPECT_GT(MarkedOutsideReadout(painted), kW * kH / 2); // the discs are really there
     }
+}
+
+// A body of radius r (m, so px at zoom 1) and colour c whose outline box
+// starts at pixel (left, top) of the area, around an origin body at the
+// world's zero.
+systeme DiscAt(int left, int top, int r, Rgb c)
+{
+    const int x = left + r - kW / 2, y = kH / 2 - top - r; // m from the origin
+    return Body(static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), c);
+}
+
+// Where the toolkit cuts a disc at the edge of what it draws onto, it moves
+// some of the outline pixels left inside, so a disc cut by an edge or a
+// corner, or ending a few pixels short of one, must come out as the toolkit
+// draws it there, not as its whole shape clipped. A buffer larger than the
+// area does not cut the discs at the area's right and bottom edges: what the
+// area shows is then their whole shape.
+TEST(ViewPaint, DiscsAtTheEdgesMatchDrawnEllipsesPixelForPixel)
+{
+    struct Context
+    {
+        const char* what;
+        wxSize bitmap;
+    };
+    ViewSettings settings = NoInfo();
+    settings.zoom = 1.0f;
+    for (const Context& c : {Context{"area-sized", wxSize(kW, kH)},
+                             Context{"larger buffer", wxSize(kW + 200, kH + 150)}})
+        for (int r : {3, 4, 9, 30, 128})
+            // Pixels of the outline box beyond the edge; below 0, short of it.
+            for (int over : {2 * r, r + 1, r, r - 1, 2, 1, 0, -1, -3, -4, -5})
+            {
+                SCOPED_TRACE(std::string(c.what) + ", r " + std::to_string(r) + ", over " +
+                             std::to_string(over));
+                const int size = 2 * r;
+                const int leftmost = -over, rightmost = kW - 1 - size + over;
+                const int topmost = -over, bottommost = kH - 1 - size + over;
+                const univers u = UniverseOf({
+                    Body(0, 0, 3, kBlue), // the origin, at the centre
+                    DiscAt(leftmost, kH / 2 - r - 20, r, Rgb{200, 30, 30}),
+                    DiscAt(rightmost, kH / 2 - r + 20, r, Rgb{30, 200, 30}),
+                    DiscAt(kW / 2 - r + 40, topmost, r, Rgb{30, 30, 200}),
+                    DiscAt(kW / 2 - r - 40, bottommost, r, Rgb{200, 200, 30}),
+                    DiscAt(leftmost, topmost, r, Rgb{200, 30, 200}),
+                    DiscAt(rightmost, topmost, r, Rgb{30, 200, 200}),
+                    DiscAt(leftmost, bottommost, r, Rgb{120, 60, 0}),
+                    DiscAt(rightmost, bottommost, r, Rgb{0, 60, 120}),
+                });
+                const wxRect area(0, 0, kW, kH);
+                const wxImage painted =
+                    Render(&u, univArray(), settings, wxSize(kW, kH), c.bitmap).GetSubImage(area);
+                const wxImage drawn = BodiesDrawnWithEllipses(u, c.bitmap).GetSubImage(area);
+                EXPECT_EQ(DifferingPixels(painted, drawn), 0);
+                EXPECT_GT(MarkedOutsideReadout(painted), 8); // something of each disc is there
+            }
+}
+
+// A crowd: thousands of small bodies in a ring that runs off the top and
+// bottom edges, a cluster over the top-left corner, and large discs among
+// them (beyond the largest stamped radius, one cut by the right edge) that
+// later bodies lie over. However the painter splits the work, the frame must
+// be, byte for byte, every body drawn through the toolkit in index order.
+TEST(ViewPaint, CrowdedBodiesMatchDrawnEllipsesInIndexOrder)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> channel(0, 254);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto colour = [&] {
+        return Rgb{static_cast<unsigned char>(channel(rng)),
+                   static_cast<unsigned char>(channel(rng)),
+                   static_cast<unsigned char>(channel(rng))};
+    };
+    univers u;
+    u.AddSystem(Body(0, 0, 3, kBlue)); // the origin, at the centre
+    for (int i = 1; i <= 4000; ++i)
+    {
+        // Golden-angle order in the first half, then running round the ring
+        // so that each body lies over the one before.
+        const double angle = i <= 2000 ? 0.61803398875 * i * 6.283185307179586 : 0.0031 * i;
+        const double radius = 205.0 + 30.0 * unit(rng); // px
+        u.AddSystem(Body(static_cast<float>(radius * std::cos(angle)),
+                         static_cast<float>(radius * std::sin(angle)), 7.9f * unit(rng), colour()));
+        if (i % 10 == 0) // over the top-left corner, cut by both edges
+            u.AddSystem(Body(-300.0f + 30.0f * unit(rng) - 10.0f,
+                             225.0f - 30.0f * unit(rng) + 10.0f, 3.0f + 12.0f * unit(rng),
+                             colour()));
+        if (i == 900)
+            u.AddSystem(Body(-120, 40, 160, kRed));
+        if (i == 2300)
+            u.AddSystem(Body(280, -10, 300, kGreen)); // cut by the right edge
+        if (i == 3100)
+            u.AddSystem(Body(0, -200, 129, kBlue));
+    }
+    ViewSettings settings = NoInfo();
+    settings.zoom = 1.0f;
+    const wxImage painted = Render(&u, univArray(), settings);
+    EXPECT_EQ(DifferingPixels(painted, BodiesDrawnWithEllipses(u)), 0);
+    EXPECT_GT(MarkedOutsideReadout(painted), kW * kH / 3); // the bodies are really there
 }
 
 // ---------------------------------------------------------------------------
@@ -758,3 +858,36 @@ TEST(ViewPaint, LaunchDragShowsArrowCircleAndDashedPath)
     EXPECT_EQ(DifferingPixels(Render(&u, univArray(), s), Render(&u, univArray(), plain)), 0);
 }
 } // namespace
+
+// View, Labels zoomed out: of two named bodies drawn almost on one pixel
+// only the heavier's name is drawn; apart, both are.
+TEST(ViewPaint, OverlappingNamesShowTheHeavierBodysOnly)
+{
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    ViewSettings s = painttest::NoInfo();
+    s.showLabels = true;
+    // Body 0 at the centre; the light body 1 and the heavy body 2 side by
+    // side, 0.2 px apart at the opening zoom, or 150 px apart.
+    for (const double apart : {1e5, 7.5e7})
+    {
+        SCOPED_TRACE(apart);
+        univers u;
+        u.AddSystem(systeme(0, 0, 0, 0, 1e30f, 1e6f));
+        u.AddSystem(systeme(5e7f, 0, 0, 0, 1e20f, 1e5f));
+        u.AddSystem(systeme(static_cast<float>(5e7 + apart), 0, 0, 0, 3e24f, 1e5f));
+        u.GetBodies().SetName(2, "Heavy");
+        const wxImage heavyOnly = Render(&u, univArray(), s);
+        u.GetBodies().SetName(1, "Light");
+        const wxImage both = Render(&u, univArray(), s);
+        u.GetBodies().SetName(2, "");
+        const wxImage lightOnly = Render(&u, univArray(), s);
+        EXPECT_FALSE(same(heavyOnly, lightOnly)) << "the names are drawn where they are";
+        if (apart < 1e6)
+            EXPECT_TRUE(same(both, heavyOnly)) << "the light body's name is left out";
+        else
+            EXPECT_FALSE(same(both, heavyOnly)) << "both names";
+    }
+}

@@ -6,6 +6,7 @@
 #include "gui/widgetDriving.h"
 
 #include <wx/clrpicker.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -251,6 +252,57 @@ TEST_F(ViewMouseTest, ReadoutFollowsTheTicksUntilTheBodyMovesAway)
     Command(ID_ZOOM);
     ASSERT_EQ(View().BodyAt(rest), -1);
     EXPECT_EQ(View().GetToolTip(), nullptr);
+}
+
+// No tip is drawn over a modal dialog: one showing goes as the dialog opens,
+// resting on a body meanwhile shows none, and the tip comes back after it.
+TEST_F(ViewMouseTest, NoReadoutWhileAModalDialogIsOpen)
+{
+    const wxPoint rest = PixelOfBody(1);
+    Mouse(wxEVT_MOTION, rest);
+    ASSERT_NE(View().GetToolTip(), nullptr);
+    bool tipDuring = true;
+    bool tipAfterMotion = true;
+    bool tipAfterStep = true;
+    wxTEST_DIALOG(RightClick(rest, "Properties..."),
+                  Drive<objectPropertiesDialog>([&](objectPropertiesDialog*) {
+                      tipDuring = View().GetToolTip() != nullptr;
+                      Mouse(wxEVT_MOTION, PixelOfBody(2));
+                      tipAfterMotion = View().GetToolTip() != nullptr;
+                      View().Repaint(); // as a tick repaints under the dialog
+                      tipAfterStep = View().GetToolTip() != nullptr;
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_FALSE(tipDuring) << "the tip showing goes as the dialog opens";
+    EXPECT_FALSE(tipAfterMotion) << "resting on a body under the dialog";
+    EXPECT_FALSE(tipAfterStep) << "the view repainted under the dialog";
+    ASSERT_EQ(menusShown, 1);
+    Mouse(wxEVT_MOTION, PixelOfBody(2));
+    EXPECT_NE(View().GetToolTip(), nullptr) << "tips come back after the dialog";
+
+    // A message box is modal too.
+    wxTEST_DIALOG(wxMessageBox("a message", "Test", wxOK, frame),
+                  Drive<wxMessageDialog>([&](wxMessageDialog*) {
+                      Mouse(wxEVT_MOTION, PixelOfBody(1));
+                      tipDuring = View().GetToolTip() != nullptr;
+                      return wxID_OK;
+                  }));
+    EXPECT_FALSE(tipDuring) << "under a message box";
+
+    // Shown for real, without an answer in its place, the toolkit tells of it.
+    Mouse(wxEVT_MOTION, PixelOfBody(2));
+    ASSERT_NE(View().GetToolTip(), nullptr);
+    wxDialog shown(frame, wxID_ANY, "Shown");
+    shown.CallAfter([&] {
+        tipDuring = View().GetToolTip() != nullptr;
+        Mouse(wxEVT_MOTION, PixelOfBody(1));
+        tipAfterMotion = View().GetToolTip() != nullptr;
+        shown.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(shown.ShowModal(), wxID_OK);
+    EXPECT_FALSE(tipDuring) << "a dialog shown modally";
+    EXPECT_FALSE(tipAfterMotion) << "resting on a body under it";
+    EXPECT_NE(View().GetToolTip(), nullptr) << "back once it closed";
 }
 
 // ---------------------------------------------------------------------------

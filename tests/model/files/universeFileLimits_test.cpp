@@ -32,6 +32,9 @@ std::string ParsedDifference(const universefile::Parsed& a, const universefile::
     if (a.droppedBlocks != b.droppedBlocks)
         return "dropped " + std::to_string(a.droppedBlocks) + " and " +
                std::to_string(b.droppedBlocks);
+    if (a.droppedBodyBlocks != b.droppedBodyBlocks)
+        return "dropped body blocks " + std::to_string(a.droppedBodyBlocks) + " and " +
+               std::to_string(b.droppedBodyBlocks);
     if (a.headerFirst != b.headerFirst)
         return "headerFirst";
     if (a.declaredBodies != b.declaredBodies)

@@ -606,6 +606,16 @@ TEST_F(UniverseFiles, FilesWithoutAUniverseAreRefused)
         {"header with CR LF", WithLineEnds(kHeader0, "\r\n"), Refusal::None, 0, ""},
         {"first line alone, no end", "// Pelastrum save file", Refusal::None, 0, ""},
         {"no header, one block that reads", badBlock + Block(3), Refusal::None, 1, ""},
+        // A text that mentions the word: every mention starts a block, none a body's.
+        {"prose about objects",
+         "# Notes\nEvery Object has a mass.\nObjects attract.\n\nAn Object\nmoves = fast\n",
+         Refusal::NotAUniverse, 0, notUniverse},
+        {"no header, a damaged block begun \"Object N\"", " Object 7 \nMass = x kg\n",
+         Refusal::NothingReadable, 0,
+         "None of the 1 object(s) in this file could be read; the universe is unchanged."},
+        {"no header, a block whose mass reads under another first line",
+         Edit(badBlock, "Object 0", "Objects, #0"), Refusal::NothingReadable, 0,
+         "None of the 1 object(s) in this file could be read; the universe is unchanged."},
     };
     const fs::path file = dir / "x.plm";
     for (const Case& c : cases)
