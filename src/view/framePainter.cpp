@@ -294,16 +294,20 @@ void DrawVectors(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSe
     }
 }
 
-// The preview path, a thin dashed line through the points of path (m from
+// A path, a thin dashed line through the points of path (m from
 // the origin) placed around origin o. Each run of segments inside the area
 // (with a margin) goes to the toolkit as one polyline, so that the dashes run
 // on from segment to segment; far points are clipped away first, so no
 // coordinate handed over is huge.
+// from is the first point drawn; pen is the line's. With onePerPixel, a
+// point on the pixel of the one before is left out of its run: a path of
+// many ticks hands the toolkit no more points than it has pixels to cover.
 void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
-              const std::vector<PreviewPath::Point>& path)
+              const std::vector<PreviewPath::Point>& path, const wxPen& pen, std::size_t from = 0,
+              bool onePerPixel = false)
 {
     const double lo = -2.0, hiX = m.Width() + 1.0, hiY = m.Height() + 1.0;
-    dc.SetPen(wxPen(wxColour(80, 80, 80), 1, wxPENSTYLE_SHORT_DASH));
+    dc.SetPen(pen);
     std::vector<wxPoint> run;
     auto flush = [&dc, &run] {
         if (run.size() >= 2)
@@ -313,16 +317,25 @@ void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
     auto pixel = [&](double x, double y) {
         return wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
     };
-    for (std::size_t k = 1; k < path.size(); ++k)
+    auto inside = [&](double x, double y) { return x > lo && x < hiX && y > lo && y < hiY; };
+    double lastX = 0.0, lastY = 0.0; // the pixel of the point before, px
+    if (from < path.size())
+        m.PointPixel(o, path[from].x, path[from].y, lastX, lastY);
+    for (std::size_t k = from + 1; k < path.size(); ++k)
     {
         PlaneMapping::Segment s;
-        m.PointPixel(o, path[k - 1].x, path[k - 1].y, s.x0, s.y0);
+        s.x0 = lastX;
+        s.y0 = lastY;
         m.PointPixel(o, path[k].x, path[k].y, s.x1, s.y1);
+        lastX = s.x1;
+        lastY = s.y1;
         const double endX = s.x1, endY = s.y1;
         const bool finite = std::isfinite(s.x0) && std::isfinite(s.y0) && std::isfinite(s.x1) &&
                             std::isfinite(s.y1);
         const double startX = s.x0, startY = s.y0;
-        if (!finite || !PlaneMapping::ClipSegment(s, lo, hiX, hiY))
+        // A long path's segments are nearly all inside: no clipping to do.
+        const bool within = onePerPixel && finite && inside(s.x0, s.y0) && inside(s.x1, s.y1);
+        if (!within && (!finite || !PlaneMapping::ClipSegment(s, lo, hiX, hiY)))
         {
             flush();
             continue;
@@ -331,7 +344,9 @@ void DrawPath(wxDC& dc, const PlaneMapping& m, const PlaneMapping::Origin& o,
             flush(); // came in from outside: a new run
         if (run.empty())
             run.push_back(pixel(s.x0, s.y0));
-        run.push_back(pixel(s.x1, s.y1));
+        const wxPoint next = pixel(s.x1, s.y1);
+        if (!onePerPixel || next != run.back())
+            run.push_back(next);
         if (s.x1 != endX || s.y1 != endY)
             flush(); // left the area
     }
@@ -346,7 +361,7 @@ void DrawLaunch(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSet
     const LaunchSketch& l = settings.launch;
     PlaneMapping::Origin o;
     if (l.path.size() >= 2 && m.OriginOf(u, settings.Origin(), o))
-        DrawPath(dc, m, o, l.path);
+        DrawPath(dc, m, o, l.path, wxPen(wxColour(80, 80, 80), 1, wxPENSTYLE_SHORT_DASH));
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (l.circlePx >= 1.0 && l.circlePx < kEllipseLimit)
@@ -370,6 +385,27 @@ void DrawLaunch(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewSet
         const double hy = l.pointerY - head * uy - side * 0.5 * head * ux;
         dc.DrawLine(l.pointerX, l.pointerY, static_cast<int>(std::lround(hx)),
                     static_cast<int>(std::lround(hy)));
+    }
+}
+
+// View, Predicted Paths: each path of the settings, from where its body is
+// now (predictedSkip ticks in), as a dashed line in its body's colour made
+// lighter (PathPrediction::PathColour).
+void DrawPredictedPaths(wxDC& dc, const PlaneMapping& m, const univers& u,
+                        const ViewSettings& settings)
+{
+    PlaneMapping::Origin o;
+    if (!settings.predictedPaths || !m.OriginOf(u, settings.Origin(), o))
+        return;
+    const std::size_t from = static_cast<std::size_t>(std::max(0, settings.predictedSkip));
+    for (const PredictedPath& p : *settings.predictedPaths)
+    {
+        if (p.points.size() < from + 2)
+            continue;
+        unsigned char r = p.red, g = p.green, b = p.blue;
+        PathPrediction::PathColour(r, g, b);
+        DrawPath(dc, m, o, p.points, wxPen(wxColour(r, g, b), 1, wxPENSTYLE_SHORT_DASH), from,
+                 true);
     }
 }
 
@@ -507,6 +543,8 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     DrawMergeRings(dc, m, u, settings.Origin(), settings.mergeRings);
     if (settings.showLabels)
         DrawNameLabels(dc, m, u, settings.Origin());
+    if (settings.showPredictedPaths)
+        DrawPredictedPaths(dc, m, u, settings);
     if (settings.launch.active)
         DrawLaunch(dc, m, u, settings);
     if (settings.tape.shown)

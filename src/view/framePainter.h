@@ -3,6 +3,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "launchSketch.h"
 #include "measuringTape.h"
 #include "mergeRings.h"
+#include "predictedPaths.h"
 #include "quantityUnits.h"
 #include "univArray.h"
 #include "univers.h"
@@ -74,6 +76,15 @@ struct ViewSettings
     /// View, Measuring Tape: its ends and whether it is drawn (tape.shown,
     /// off at start).
     MeasuringTape tape;
+    /// View, Predicted Paths: the course of each body of predictedPaths as
+    /// a dashed line, lighter than its trail; off at start.
+    bool showPredictedPaths = false;
+    /// The paths to draw (shared, never changed once made; null for none),
+    /// m from the origin, drawn around the origin of the universe drawn.
+    std::shared_ptr<const PredictedPaths> predictedPaths;
+    /// Ticks taken since the paths' start: their points before that are
+    /// behind the bodies and not drawn.
+    int predictedSkip = 0;
 
     /// What the frame is centred on.
     ViewOrigin Origin() const { return ViewOrigin(systemOrigin, centreOfMass); }
@@ -82,8 +93,9 @@ struct ViewSettings
 /// Paints one whole frame onto dc: white background, the trails of every
 /// snapshot in history (each around its own origin: body, or centre of
 /// mass), the bodies of universe, the optional velocity vectors and arrows,
-/// the gravity arrows, the selection ring and the names, a launch drag under
-/// way, the measuring tape, the scale bar and the read-out, in that order.
+/// the gravity arrows, the selection ring and the names, the predicted
+/// paths, a launch drag under way, the measuring tape, the scale bar and the
+/// read-out, in that order.
 ///
 /// size is the area to fill, in pixels, from the top-left corner; pass the
 /// window's client size (a buffered paint context may be larger than the

@@ -37,14 +37,6 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-// Steps a launch preview's private universe as the clock steps the real one:
-// each copy of the function has an integrator of kind of its own.
-PreviewPath::Stepper StepperOf(IntegratorKind kind)
-{
-    return
-        [integrator = Integrator(kind)](univers& u, float dt) mutable { integrator.Step(u, dt); };
-}
-
 // What the view draws changes with these.
 constexpr unsigned kRepaintOn = SessionChanged::kUniverse | SessionChanged::kStepped |
                                 SessionChanged::kTrails | SessionChanged::kHistory |
@@ -52,11 +44,20 @@ constexpr unsigned kRepaintOn = SessionChanged::kUniverse | SessionChanged::kSte
                                 SessionChanged::kUnits;
 // The merge rings' timer; the preview's has its own identifier.
 constexpr int kRingTimerId = 7099;
+// The predicted paths' timer.
+constexpr int kPathTimerId = 7039;
 } // namespace
+
+PreviewPath::Stepper view2DWindow::StepperOf(IntegratorKind kind)
+{
+    return
+        [integrator = Integrator(kind)](univers& u, float dt) mutable { integrator.Step(u, dt); };
+}
 
 view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
     : wxWindow(parent, id, wxDefaultPosition, wxSize(600, 450), wxTAB_TRAVERSAL, "2DWindow"),
-      owner(parent), session(shown), previewTimer(this), ringTimer(this, kRingTimerId)
+      owner(parent), session(shown), previewTimer(this), ringTimer(this, kRingTimerId),
+      pathTimer(this, kPathTimerId)
 {
     // settings starts with zoom 2e-6 px/m, vector zoom 0.05 px/(m/s), trails
     // and read-out on, vectors off, no launch drag.
@@ -67,6 +68,7 @@ view2DWindow::view2DWindow(wxWindow* parent, wxWindowID id, Session& shown)
     sessionKey = session.Subscribe([this](const SessionChanged& c) { OnSessionChanged(c); });
     // Before the event table's timer entry, which is the preview's.
     Bind(wxEVT_TIMER, &view2DWindow::OnRingTimer, this, kRingTimerId);
+    Bind(wxEVT_TIMER, &view2DWindow::OnPathTimer, this, kPathTimerId);
 }
 
 view2DWindow::~view2DWindow()
@@ -74,6 +76,7 @@ view2DWindow::~view2DWindow()
     session.Unsubscribe(sessionKey);
     previewTimer.Stop();
     ringTimer.Stop();
+    pathTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
     modaldialogs::Unsubscribe(dialogsKey);
@@ -111,6 +114,7 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
     if (change.Any(SessionChanged::kUniverse | SessionChanged::kStepped | SessionChanged::kOrigin |
                    SessionChanged::kMerged))
         settings.tape.Follow(session.GetUniverse(), session.GetOrigin());
+    FollowPaths(change);
     if (change.Any(kRepaintOn))
         Repaint();
 }
@@ -149,6 +153,8 @@ void view2DWindow::SetSelectedBody(int body)
     if (settings.selectedBody == body)
         return;
     settings.selectedBody = body;
+    if (settings.showPredictedPaths)
+        PredictPaths();
     Refresh(false);
 }
 

@@ -9,6 +9,7 @@
 
 #include "framePainter.h"
 #include "launchDrag.h"
+#include "pathWorker.h"
 #include "planeMapping.h"
 #include "previewPath.h"
 #include "previewWorker.h"
@@ -36,7 +37,9 @@ class wxMenu;
 /// middle button, or Shift and the left button, dragged on empty space and
 /// the arrow keys pan (view2DGestures.cpp). Besides a held body, the view
 /// itself changes nothing but its zoom, pan, layers and tooltip: every other
-/// change is the parent's to ask of the session.
+/// change is the parent's to ask of the session. With View, Predicted Paths
+/// on, the bodies' courses over the coming ticks are worked out on a thread
+/// of their own and drawn once they come (view2DPaths.cpp).
 class view2DWindow : public wxWindow
 {
 public:
@@ -57,6 +60,13 @@ public:
     static constexpr int kPreviewSteps = PreviewPath::kMaxSteps;
     /// How often the preview path is picked up from its thread while dragging, ms.
     static constexpr int kPreviewPollMs = 40;
+
+    /// How often predicted paths are looked for from their thread while one
+    /// is being worked out, ms.
+    static constexpr int kPathPollMs = 40;
+    /// Ticks the clock takes from the predicted paths' start before they are
+    /// predicted again (once the last prediction is complete).
+    static constexpr int kPathFarTicks = 50;
 
     /// A left press and release at most this far apart, px, make a click.
     static constexpr int kClickSlop = 4;
@@ -130,6 +140,17 @@ public:
     /// View, Labels: draws each named body's name beside it (off at start).
     void SetShowLabels(bool show);
     bool IsShowingLabels() const { return settings.showLabels; }
+    /// View, Predicted Paths: the course of the selected body, or of every
+    /// body but the one at the centre, over the coming ticks (PathPrediction),
+    /// worked out on a thread of its own; off at start. Repaints.
+    void ShowPredictedPaths(bool on);
+    bool IsShowingPredictedPaths() const { return settings.showPredictedPaths; }
+    /// Whether the paths shown are those of the latest prediction asked for
+    /// (none asked while the paths are off).
+    bool PathsDone() const { return !pathsAsked; }
+    /// The ticket of the prediction whose paths are shown (PathWorker::Start);
+    /// 0 before the first.
+    std::uint64_t PathsTicket() const { return pathsShown; }
     /// Refreshes the hover read-out and repaints at once.
     void Repaint();
 
@@ -195,6 +216,14 @@ private:
     void OnPreviewTimer(wxTimerEvent& event);
     // Moves the merge rings on a frame; stops once none is left.
     void OnRingTimer(wxTimerEvent& event);
+    // Picks up the predicted paths once complete; stops when they are.
+    void OnPathTimer(wxTimerEvent& event);
+    // Asks for the paths of the universe as it is now (none when nothing is
+    // to be predicted); the ones shown stay until the new ones come.
+    void PredictPaths();
+    // After an announcement: predicts again when the change moved the paths'
+    // start, or the clock has gone far from it.
+    void FollowPaths(const SessionChanged& change);
     void OnMiddleDown(wxMouseEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
 
@@ -236,6 +265,10 @@ private:
     // The measuring tape's end whose handle is under client pixel p (the
     // tape shown), or -1.
     int TapeHandleAt(const wxPoint& p) const;
+    // Steps a private copy of the universe (a launch preview's, the
+    // predicted paths') as the clock steps the real one: each copy of the
+    // function has an integrator of kind of its own.
+    static PreviewPath::Stepper StepperOf(IntegratorKind kind);
     // Sends command id to the parent, body (or -1) as its GetInt().
     void SendToOwner(int id, int body);
 
@@ -299,7 +332,12 @@ private:
     wxTimer previewTimer;          // picks up the preview while dragging
     MergeRings mergeRings;         // where bodies merged lately, fading
     wxTimer ringTimer;             // moves the rings on a frame
-    PreviewWorker preview;         // works the preview out; last, stopped first
+    wxTimer pathTimer;             // picks up the predicted paths while one is worked out
+    bool pathsAsked = false;       // a prediction asked for has not been picked up
+    std::uint64_t pathsShown = 0;  // the ticket of the paths in settings.predictedPaths
+    int pendingSkip = 0;           // ticks taken since the prediction asked for last started
+    PreviewWorker preview;         // works the preview out; stopped before the window goes
+    PathWorker paths;              // works the predicted paths out; last, stopped first
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -14,6 +14,7 @@ const char* const OverlayCommands::kGridKey = "/View/grid";
 const char* const OverlayCommands::kScaleBarKey = "/View/scaleBar";
 const char* const OverlayCommands::kGravityArrowsKey = "/View/gravityArrows";
 const char* const OverlayCommands::kMeasuringTapeKey = "/View/measuringTape";
+const char* const OverlayCommands::kPredictedPathsKey = "/View/predictedPaths";
 
 namespace
 {
@@ -29,6 +30,8 @@ const char* KeyOf(int id)
         return OverlayCommands::kGravityArrowsKey;
     case ID_MEASURING_TAPE:
         return OverlayCommands::kMeasuringTapeKey;
+    case ID_PREDICTED_PATHS:
+        return OverlayCommands::kPredictedPathsKey;
     default:
         return OverlayCommands::kScaleBarKey;
     }
@@ -38,7 +41,7 @@ const char* KeyOf(int id)
 OverlayCommands::OverlayCommands(const CommandContext& context) : ctx(context)
 {
     for (const int id : {int{ID_VELOCITY_ARROWS}, int{ID_GRID}, int{ID_SCALE_BAR},
-                         int{ID_GRAVITY_ARROWS}, int{ID_MEASURING_TAPE}})
+                         int{ID_GRAVITY_ARROWS}, int{ID_MEASURING_TAPE}, int{ID_PREDICTED_PATHS}})
     {
         ctx.host.Window().Bind(wxEVT_MENU, &OverlayCommands::OnSwitch, this, id);
         // What an earlier run left on.
@@ -60,6 +63,8 @@ bool OverlayCommands::Shown(int id) const
         return s.showGravityArrows;
     case ID_MEASURING_TAPE:
         return s.tape.shown;
+    case ID_PREDICTED_PATHS:
+        return s.showPredictedPaths;
     default:
         return s.showScaleBar;
     }
@@ -80,6 +85,9 @@ void OverlayCommands::Show(int id, bool on)
         break;
     case ID_MEASURING_TAPE:
         ctx.view.ShowMeasuringTape(on);
+        break;
+    case ID_PREDICTED_PATHS:
+        ctx.view.ShowPredictedPaths(on);
         break;
     default:
         ctx.view.ShowScaleBar(on);

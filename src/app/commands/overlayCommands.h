@@ -2,16 +2,17 @@
 #define PELASTRUM_OVERLAYCOMMANDS_H
 
 // The View menu's switches for what is drawn over and under the bodies:
-// Velocity Arrows, Grid, Scale Bar, Gravity Arrows and Measuring Tape, each
-// remembered from one run to the next in the configuration file.
+// Velocity Arrows, Grid, Scale Bar, Gravity Arrows, Measuring Tape and
+// Predicted Paths, each remembered from one run to the next in the
+// configuration file.
 
 #include <wx/event.h>
 
 #include "commandContext.h"
 
-/// View, Velocity Arrows (V), Grid (G), Scale Bar, Gravity Arrows (A) and
-/// Measuring Tape (D), bound on the main window. All off at start unless an
-/// earlier run left them on.
+/// View, Velocity Arrows (V), Grid (G), Scale Bar, Gravity Arrows (A),
+/// Measuring Tape (D) and Predicted Paths (T), bound on the main window. All
+/// off at start unless an earlier run left them on.
 class OverlayCommands : public wxEvtHandler
 {
 public:
@@ -23,6 +24,7 @@ public:
     static const char* const kScaleBarKey;
     static const char* const kGravityArrowsKey;
     static const char* const kMeasuringTapeKey;
+    static const char* const kPredictedPathsKey;
 
 private:
     // Switches the overlay of the event's item: a menu click and its key

@@ -124,6 +124,12 @@ enum
     ID_UNITS_EVERYDAY           ///< SI units with prefixes
 };
 
+/// View, Predicted Paths, from 7030 on (to 7039).
+enum
+{
+    ID_PREDICTED_PATHS = 7030 ///< check item: each body's course over the coming ticks
+};
+
 /// View, Gravity Arrows and Measuring Tape, from 7040 on.
 enum
 {

@@ -82,6 +82,8 @@ const std::vector<MenuSpec>& MenuTable()
            "Show each body's total gravitational pull as an arrow", wxITEM_CHECK},
           {ID_MEASURING_TAPE, "Measuring &Tape\tD",
            "Show a line whose ends can be dragged, with the distance between them", wxITEM_CHECK},
+          {ID_PREDICTED_PATHS, "&Predicted Paths\tT",
+           "Show the course each body will take over the coming ticks", wxITEM_CHECK},
           {wxID_SEPARATOR, "", ""},
           {ID_GRAPHS, "&Graphs\tCtrl+G", "Show energy and distance graphs"},
           {ID_INSPECTOR, "&Inspector\tCtrl+I", "Show every body in a table beside the view",

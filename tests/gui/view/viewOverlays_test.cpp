@@ -1,4 +1,4 @@
-// View, Velocity Arrows, Grid and Scale Bar: off at start, switched by the
+// View, Velocity Arrows, Grid, Scale Bar and Predicted Paths: off at start, switched by the
 // menu and their keys, remembered for the next run; an arrow's head dragged
 // sets the velocity it shows; the scale bar says what its pixels span; each
 // layer changes only its own pixels.
@@ -77,6 +77,8 @@ const Overlay kOverlays[] = {
      &ViewSettings::showVelocityArrows},
     {"Grid", ID_GRID, 'g', OverlayCommands::kGridKey, &ViewSettings::showGrid},
     {"Scale Bar", ID_SCALE_BAR, 0, OverlayCommands::kScaleBarKey, &ViewSettings::showScaleBar},
+    {"Predicted Paths", ID_PREDICTED_PATHS, 't', OverlayCommands::kPredictedPathsKey,
+     &ViewSettings::showPredictedPaths},
 };
 
 // Off at start; the key (or the menu) switches each, ticks its item and
@@ -101,7 +103,7 @@ TEST_F(OverlayTest, SwitchedByMenuOrKeyAndRemembered)
         EXPECT_TRUE(Ticked(o.id));
         EXPECT_EQ(configfile::ReadValue(configfile::DefaultPath(), o.configKey, ""), "1");
     }
-    // A second window, as the next run: all three on.
+    // A second window, as the next run: all of them on.
     MyFrame* next = new MyFrame("Pelastrum", wxPoint(60, 60), wxSize(610, 460));
     for (const Overlay& o : kOverlays)
     {
