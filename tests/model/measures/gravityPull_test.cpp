@@ -17,9 +17,10 @@ using testsupport::UniverseOf;
 
 constexpr double kG = pelastrum::kGravitationalConstant;
 
-systeme Body(float x, float y, float mass)
+// mass is one of the test's float masses, held in double for the sums.
+systeme Body(float x, float y, double mass)
 {
-    return systeme(x, y, 0.0f, 0.0f, mass, 1.0f);
+    return systeme(x, y, 0.0f, 0.0f, static_cast<float>(mass), 1.0f);
 }
 
 // Close to 12 digits, or both within 1e-30 of 0 (a pull that cancels).
