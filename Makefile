@@ -89,7 +89,7 @@ bench: build
 	./$(BUILD)/bench/pelastrum_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/bench/gui_bench
 
-.PHONY: package lint format screenshot screenshot-drag screenshot-add integrators-picture graphs-picture animation inspector-picture
+.PHONY: package lint format screenshot screenshot-drag screenshot-add integrators-picture graphs-picture animation inspector-picture overlays-picture
 
 # The Debian package (pelastrum_VERSION_ARCH.deb in the build folder), made by
 # CPack from the build; its dependencies are computed by dpkg-shlibdeps.
@@ -142,6 +142,11 @@ graphs-picture: build
 
 inspector-picture: build
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/tools/pictures/pelastrum-inspector-picture examples/solar-system-2026.plm docs/inspector.png 3
+
+# docs/overlays.png: the Solar System example with its predicted paths,
+# gravity arrows, labels and the measuring tape from the Sun to the Earth.
+overlays-picture: build
+	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/tools/pictures/pelastrum-overlays-picture examples/solar-system-2026.plm docs/overlays.png 0 3
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)
