@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,5 +262,76 @@ TEST(BatchToolInput, ObjectsAtTheEdgeOfTheRangeAreToldNoStepHelps)
                          "numbers, and so would any smaller step; stopped after step 0, which "
                          "the outputs hold. " +
                              AnyStepLeavesRangeText() + "\n");
+    }
+}
+
+namespace
+{
+// The report's lines but those that tell how far the run went (the heading,
+// why it stopped, the force evaluations, which count the refused step's
+// too): the figures of the state it ended with.
+std::string ReportFigures(const std::string& report)
+{
+    std::string figures;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("pelastrum-batch report:", 0) != 0 && line.rfind("stopped after", 0) != 0 &&
+            line.rfind("force evaluations", 0) != 0)
+            figures += line + "\n";
+    return figures;
+}
+} // namespace
+
+// Earth and Moon with a massless body that the third step of 100 s carries
+// past the largest float. The run stops there and ends as a run of the two
+// steps it took: the same save to the byte (the exact double-precision
+// state and, for IAS15, its memory, not the bodies rounded to single
+// precision) and the same end figures, its report saying why it stopped.
+// Run again from that save, the first step is refused: nothing was stepped,
+// and the report shows no drift and the save is the file read.
+TEST(BatchToolInput, ARefusedStepEndsTheRunAsTheStepsItTook)
+{
+    TempFolder dir;
+    univers u = batchtest::EarthMoon();
+    u.AddSystem(batchtest::Body(1e38f, 0, 1.1e36f, 0, 0, 1));
+    const std::string input = batchtest::SaveTo(u, dir / "in.plm");
+    const std::string stopped = "step 3 would carry objects out of the range of numbers (the "
+                                "time step of 100 s is too large)";
+    for (const char* integrator : {"classic", "leapfrog", "pefrl", "ias15"})
+    {
+        SCOPED_TRACE(integrator);
+        const auto run = [&](const std::string& from, const char* steps, const std::string& save) {
+            return RunGuarded({from, "--steps", steps, "--dt", "100", "--integrator", integrator,
+                               "--save", dir / save, "--report"},
+                              dir);
+        };
+        const ChildResult two = run(input, "2", "two.plm");
+        ASSERT_EQ(two.status, 0) << two.err;
+        const ChildResult cut = run(input, "5", "cut.plm");
+        EXPECT_EQ(cut.status, 1) << cut.err;
+        EXPECT_EQ(cut.err, "pelastrum-batch: " + stopped +
+                               "; stopped after step 2, which the outputs hold\n");
+        EXPECT_EQ(ReadBytes(dir / "cut.plm"), ReadBytes(dir / "two.plm"));
+        EXPECT_TRUE(Contains(cut.out, "2 steps of 100 s, 200 s simulated")) << cut.out;
+        EXPECT_TRUE(Contains(cut.out, "\nstopped after step 2 of 5: " + stopped + "\n")) << cut.out;
+        EXPECT_EQ(ReportFigures(cut.out), ReportFigures(two.out));
+        EXPECT_FALSE(Contains(two.out, "stopped after")) << two.out;
+
+        const ChildResult again = run(dir / "two.plm", "5", "again.plm");
+        EXPECT_EQ(again.status, 1) << again.err;
+        EXPECT_TRUE(Contains(again.out, "0 steps of 100 s, 0 s simulated")) << again.out;
+        EXPECT_TRUE(Contains(again.out,
+                             "\nstopped after step 0 of 5: step 1 would carry objects out of "
+                             "the range of numbers (the time step of 100 s is too large)\n"))
+            << again.out;
+        EXPECT_EQ(batchtest::ReportNumbers(again.out, "energy drift (J)"), std::vector<double>{0});
+        for (const char* figure :
+             {"total energy (J)", "momentum x (kg m/s)", "angular momentum (kg m^2/s)"})
+        {
+            const std::vector<double> n = batchtest::ReportNumbers(again.out, figure);
+            ASSERT_EQ(n.size(), 2u) << figure;
+            EXPECT_EQ(n[0], n[1]) << figure;
+        }
+        EXPECT_EQ(ReadBytes(dir / "again.plm"), ReadBytes(dir / "two.plm"));
     }
 }

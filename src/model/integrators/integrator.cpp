@@ -37,6 +37,13 @@ void Integrator::SetKind(IntegratorKind newKind)
     fresh = false;
 }
 
+void Integrator::TakeBack(const Integrator& earlier)
+{
+    const std::uint64_t made = forceEvaluations;
+    *this = earlier;
+    forceEvaluations = made;
+}
+
 bool Integrator::IsLive(const univers& universe) const
 {
     return kind != IntegratorKind::Classic && fresh && state.Matches(universe.GetBodies());

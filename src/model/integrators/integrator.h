@@ -42,6 +42,13 @@ public:
     /// The universe was edited: the next step starts afresh from its bodies.
     void Invalidate() { fresh = false; }
 
+    /// Puts back what earlier (a copy of this integrator taken before a
+    /// step) held: its kind, double-precision state and IAS15's memory, so
+    /// that the next step goes on from the exact state before the step that
+    /// is taken back. The force evaluations made since stay counted: they
+    /// were made. earlier is only read.
+    void TakeBack(const Integrator& earlier);
+
     /// Advances universe by deltat seconds (negative steps back in time with
     /// the double-precision kinds). universe is borrowed for the call.
     void Step(univers& universe, float deltat);

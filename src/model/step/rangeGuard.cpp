@@ -27,11 +27,12 @@ bool RangeGuard::Step(univers& universe, float deltat)
 bool RangeGuard::Step(univers& universe, float deltat, Integrator& integrator)
 {
     before = universe; // copy assignment keeps the storage of earlier steps
+    integratorBefore = integrator;
     integrator.Step(universe, deltat);
     if (IsFinite(universe) || !IsFinite(before))
         return true;
     universe = before;
-    integrator.Invalidate(); // its own state went on with the refused step
+    integrator.TakeBack(integratorBefore); // its own state went on with the refused step
     return false;
 }
 

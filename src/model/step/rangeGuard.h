@@ -32,13 +32,16 @@ public:
     /// was before the step and returns false; true otherwise. universe is
     /// borrowed for the call only.
     bool Step(univers& universe, float deltat);
-    /// The same with integrator's step in place of the universe's own; after
-    /// a refused step integrator starts afresh from the restored bodies.
-    /// integrator is borrowed for the call only.
+    /// The same with integrator's step in place of the universe's own; a
+    /// refused step is taken back in integrator too (Integrator::TakeBack):
+    /// its double-precision state and IAS15's memory are again those before
+    /// the step, whose rounding the restored bodies are, and the next step
+    /// goes on from them. integrator is borrowed for the call only.
     bool Step(univers& universe, float deltat, Integrator& integrator);
 
 private:
-    univers before; // the state before the last step; its storage is reused
+    univers before;              // the state before the last step; its storage is reused
+    Integrator integratorBefore; // the integrator before the last step; likewise
 };
 
 #endif // PELASTRUM_RANGEGUARD_H

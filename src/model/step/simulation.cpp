@@ -21,7 +21,7 @@ StepReport Simulation::Step(bool mergeAllowed)
     StepReport report;
     if (!guard.Step(universe, deltat, integrator))
     {
-        report.refused = true; // the guard has put the bodies back and reset the integrator
+        report.refused = true; // the guard has put the bodies and the integrator back
         return report;
     }
     report.substeps = integrator.GetSubstepsLastStep();

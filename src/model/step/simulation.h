@@ -14,7 +14,8 @@
 struct StepReport
 {
     /// The step would have carried bodies out of the range of numbers: the
-    /// universe is exactly as it was before it, and nothing else was done.
+    /// universe and the integrator's exact state are as they were before
+    /// it, and nothing else was done.
     bool refused = false;
     /// The merges made after the step; empty when none touched, or merging
     /// is off or was held back.

@@ -595,6 +595,36 @@ TEST(RangeGuard, TellsAUniverseThatLeavesTheRangeAtAnyStep)
     }
 }
 
+// A refused step is taken back in the integrator too: its exact state and
+// IAS15's memory are those before the step, so that the steps after it give
+// the bits of a run that never tried it.
+TEST(RangeGuard, ARefusedStepLeavesTheIntegratorAsItWas)
+{
+    // A massless body that a step of 1000 s carries past the largest float.
+    const univers start = testsupport::UniverseOf({systeme(0, 0, 0, -12.6f, 5.98e24f, 6.4e6f),
+                                                   systeme(3.844e8f, 0, 0, 1022, 7.35e22f, 1),
+                                                   systeme(1e38f, 0, 1.1e36f, 0, 0, 1)});
+    for (const IntegratorKind kind :
+         {IntegratorKind::Leapfrog, IntegratorKind::Pefrl, IntegratorKind::Ias15})
+    {
+        SCOPED_TRACE(IntegratorName(kind));
+        univers plain = start, guarded = start;
+        Integrator straight(kind), tried(kind);
+        RangeGuard guard;
+        straight.Step(plain, 100.0f);
+        tried.Step(guarded, 100.0f);
+        EXPECT_FALSE(guard.Step(guarded, 1000.0f, tried));
+        EXPECT_TRUE(tried.HoldsStateOf(guarded.GetBodies()));
+        // The step after: the last the body's speed allows.
+        straight.Step(plain, 100.0f);
+        EXPECT_TRUE(guard.Step(guarded, 100.0f, tried));
+        EXPECT_EQ(testsupport::FirstDifference(guarded, plain), "");
+        EXPECT_EQ(tried.GetState().vx, straight.GetState().vx);
+        EXPECT_EQ(tried.GetState().x, straight.GetState().x);
+        EXPECT_EQ(tried.GetIas15Memory().b, straight.GetIas15Memory().b);
+    }
+}
+
 // The clock and a launch preview may step universes on two threads at once;
 // only one of them can share its step with the helper thread, and neither
 // may change the other's bits.
