@@ -267,6 +267,19 @@ private:
                                  " would carry objects out of the range of numbers";
         const std::string held =
             "stopped after step " + std::to_string(stepsDone) + ", which the outputs hold";
+        if (const std::optional<CrowdedPair> pair = PairNoStepCanFollow(u, integrator, dt))
+        {
+            // No smaller step is advice here: the pair must merge or part.
+            const bool mergeHelps = pair->touching && !o.merge;
+            Say(env.err, next + "; " + held + ". " +
+                             CrowdedPairText(u, *pair, FormatNumber(pair->distance) + " m") +
+                             (mergeHelps ? " Run with --merge to merge them, or move one of them."
+                                         : " Move one of them, or remove one."));
+            stopped = next + " (objects " + std::to_string(pair->first) + " and " +
+                      std::to_string(pair->second) + " nearly share a place, " +
+                      FormatNumber(pair->distance) + " m apart: no time step can follow them)";
+            return;
+        }
         if (LeavesRangeAtAnyStep(u, integrator))
         {
             Say(env.err, next + ", and so would any smaller step; " + held + ". " +

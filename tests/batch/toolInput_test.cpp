@@ -335,3 +335,52 @@ TEST(BatchToolInput, ARefusedStepEndsTheRunAsTheStepsItTook)
         EXPECT_EQ(ReadBytes(dir / "again.plm"), ReadBytes(dir / "two.plm"));
     }
 }
+
+// Two bodies 1e-30 m apart, which no step of the double-precision kinds can
+// follow: the run stops at step 1 naming them, and advises --merge where
+// they touch. With --merge they merge before the step and the run goes on.
+TEST(BatchToolInput, BodiesThatNearlyShareAPlaceAreNamed)
+{
+    TempFolder dir;
+    const auto write = [&dir](float radius, const std::string& name) {
+        univers u = testsupport::UniverseOf({batchtest::Body(0, 0, 0, 0, 5.98e24f, radius),
+                                             batchtest::Body(1e-30f, 0, 0, 0, 7.35e22f, radius)});
+        u.GetBodies().SetName(0, "Earth");
+        u.GetBodies().SetName(1, "Moon");
+        WriteBytes(dir / name, universefile::Format(u.GetBodies()));
+        return dir / name;
+    };
+    const std::string touching = write(1e6f, "touching.plm");
+    const std::string specks = write(1e-40f, "specks.plm");
+    const std::string said =
+        "pelastrum-batch: step 1 would carry objects out of the range of numbers; stopped after "
+        "step 0, which the outputs hold. Objects 0 (Earth) and 1 (Moon) nearly share a place "
+        "(1e-30 m apart): no time step, however small, can follow them. ";
+    struct Case
+    {
+        std::string input;
+        const char* integrator;
+        std::string advice;
+    };
+    for (const Case& c :
+         {Case{touching, "leapfrog", "Run with --merge to merge them, or move one of them."},
+          Case{touching, "pefrl", "Run with --merge to merge them, or move one of them."},
+          Case{specks, "leapfrog", "Move one of them, or remove one."}})
+    {
+        SCOPED_TRACE(c.input + " " + c.integrator);
+        const ChildResult r =
+            RunGuarded({c.input, "--steps", "3", "--integrator", c.integrator, "--report"}, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, said + c.advice + "\n");
+        EXPECT_TRUE(Contains(r.out, "\nstopped after step 0 of 3: step 1 would carry objects out "
+                                    "of the range of numbers (objects 0 and 1 nearly share a "
+                                    "place, 1e-30 m apart: no time step can follow them)\n"))
+            << r.out;
+    }
+    const ChildResult merged = RunGuarded(
+        {touching, "--steps", "3", "--integrator", "leapfrog", "--merge", "--report"}, dir);
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.err, "");
+    EXPECT_TRUE(Contains(merged.out, "1 body, 3 steps of 150 s")) << merged.out;
+    EXPECT_EQ(batchtest::ReportNumbers(merged.out, "merges"), std::vector<double>{1});
+}
