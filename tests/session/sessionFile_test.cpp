@@ -273,22 +273,53 @@ TEST(SessionFile, ImplausibleIas15MemoryIsIgnoredWithAWarning)
     }
 }
 
-// The check leaves the memory of a run through a close encounter alone:
-// saved after every step of a pass at 1 km, where the pull changes by
-// orders of magnitude within a tick, it is read back whole each time.
-TEST(SessionFile, Ias15MemoryOfAnEncounterIsKept)
+// The check leaves alone the memory of runs where accuracy was lost: a pass
+// at 1 km, where the pull changes by orders of magnitude within a tick and
+// the substep meets its minimum, saved after every step; and a tick of a
+// binary whose period is half a second, where the substep cap takes the
+// rest of the tick in one substep whose polynomial nothing bounds.
+TEST(SessionFile, Ias15MemoryOfALostAccuracyIsKept)
 {
-    Simulation sim;
-    sim.GetUniverse() = testsupport::UniverseOf(
-        {systeme(0, 0, 0, 0, 5.98e24f, 1), systeme(-2e6f, 1e3f, 1e4f, 0, 1e3f, 1)});
-    sim.SetIntegratorKind(IntegratorKind::Ias15);
-    sim.SetTimeStep(40.0f);
-    for (int i = 0; i < 10; ++i)
+    const float orbital = std::sqrt(6.67e-11f * 2e24f / 1e4f) / 2.0f; // m/s, each of the pair
+    struct Case
     {
-        ASSERT_FALSE(sim.Step().refused);
-        const sessionfile::Loaded loaded = Read(SessionText(sim));
-        EXPECT_EQ(loaded.session.warnings, std::vector<std::string>{}) << "after step " << i + 1;
-        EXPECT_TRUE(loaded.session.ias15.has_value()) << "after step " << i + 1;
+        const char* name;
+        std::vector<systeme> bodies;
+        float step; // s
+        int steps;
+        bool capped; // the cap is hit at the first step
+    };
+    const Case cases[] = {
+        {"a close pass",
+         {systeme(0, 0, 0, 0, 5.98e24f, 1), systeme(-2e6f, 1e3f, 1e4f, 0, 1e3f, 1)},
+         40.0f,
+         10,
+         false},
+        {"a tick past the substep cap",
+         {systeme(-5e3f, 0, 0, -orbital, 1e24f, 1), systeme(5e3f, 0, 0, orbital, 1e24f, 1)},
+         1e5f,
+         1,
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Simulation sim;
+        sim.GetUniverse() = testsupport::UniverseOf(c.bodies);
+        sim.SetIntegratorKind(IntegratorKind::Ias15);
+        sim.SetTimeStep(c.step);
+        bool lost = false;
+        for (int i = 0; i < c.steps; ++i)
+        {
+            ASSERT_FALSE(sim.Step().refused);
+            lost = lost || sim.GetIntegrator().MinimumSubstepHit();
+            EXPECT_TRUE(!c.capped || sim.GetIntegrator().SubstepCapHit());
+            const sessionfile::Loaded loaded = Read(SessionText(sim));
+            EXPECT_EQ(loaded.session.warnings, std::vector<std::string>{})
+                << "after step " << i + 1;
+            EXPECT_TRUE(loaded.session.ias15.has_value()) << "after step " << i + 1;
+        }
+        EXPECT_TRUE(lost || c.capped) << "accuracy was lost";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "constants.h"
+#include "ias15Tables.h"
 #include "sameBits.h"
 
 namespace sessionfile
@@ -153,7 +154,13 @@ std::vector<double> PullSizes(const PhaseState& state)
 // - the polynomial, summed in magnitude over b0 ... b6 for each of x and y,
 //   is at most kIas15PolynomialReach times the size of the pull on the body
 //   (PullSizes, from the exact positions and masses): all 0 on a body that
-//   nothing pulls;
+//   nothing pulls. Not for a last substep taken past what the criterion
+//   allowed (the tick's substep cap took the rest of the tick in one): its
+//   polynomial spans more than the bodies' timescale and nothing bounds it.
+//   The integrator marks such a substep itself: after any other, the
+//   substep it plans next is at least kSafety of the last (a try is taken
+//   again shorter below that, and a cut-short one keeps its plan), so one
+//   planned below half that is taken as capped;
 // - each carry is at most kIas15CarryRoundings roundings (2^-53 each) of
 //   the magnitudes its sum was made of: for a position |x| + |v| L + A L^2,
 //   for a velocity |v| + A L, with L the last substep and A the pull's size
@@ -170,6 +177,7 @@ std::optional<LineWarning> ImplausibleIas15(const Ias15Memory& m, const PhaseSta
     };
     const std::vector<double> pull = PullSizes(exact); // m/s^2
     const double L = std::fabs(m.lastDt);              // s
+    const bool capped = m.planned < 0.5 * ias15tables::kSafety * L;
     const double rounding = kIas15CarryRoundings * std::numeric_limits<double>::epsilon() / 2.0;
     for (std::size_t i = 0; i < count; ++i)
         for (std::size_t d = 0; d < 2; ++d)
@@ -181,7 +189,7 @@ std::optional<LineWarning> ImplausibleIas15(const Ias15Memory& m, const PhaseSta
             if (L == 0.0 && sum != 0.0)
                 return LineWarning{lineOf(i), "it holds an IAS15 polynomial, but the Session line "
                                               "no last substep; IAS15 starts afresh"};
-            if (sum > kIas15PolynomialReach * pull[i])
+            if (!capped && sum > kIas15PolynomialReach * pull[i])
                 return LineWarning{lineOf(i),
                                    "its IAS15 polynomial is far larger than the pull on the "
                                    "object; IAS15 starts afresh"};
