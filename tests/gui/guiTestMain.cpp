@@ -5,7 +5,8 @@
 // XDG_STATE_HOME and XDG_DATA_HOME point at temporary folders for the whole
 // run, set before the toolkit starts (GTK reads them once), so that no test
 // reads or writes the user's list of recent files, kept session or the
-// desktop's list of recent files (recently-used.xbel).
+// desktop's list of recent files (recently-used.xbel). The toolkit's own
+// settings (the file chooser's size and folder) stay in memory.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     setenv("XDG_STATE_HOME", stateHome.path.c_str(), 1);
     const testsupport::TempFolder dataHome;
     setenv("XDG_DATA_HOME", dataHome.path.c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
 
     if (!wxEntryStart(argc, argv))
     {
