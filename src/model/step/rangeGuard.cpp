@@ -32,7 +32,7 @@ bool RangeGuard::Step(univers& universe, float deltat)
 bool RangeGuard::Step(univers& universe, float deltat, Integrator& integrator)
 {
     before = universe; // copy assignment keeps the storage of earlier steps
-    integratorBefore = integrator;
+    integrator.Keep(integratorBefore);
     integrator.Step(universe, deltat);
     if (IsFinite(universe) || !IsFinite(before))
         return true;

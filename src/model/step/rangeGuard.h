@@ -73,8 +73,8 @@ public:
     bool Step(univers& universe, float deltat, Integrator& integrator);
 
 private:
-    univers before;              // the state before the last step; its storage is reused
-    Integrator integratorBefore; // the integrator before the last step; likewise
+    univers before;                    // the state before the last step; its storage is reused
+    Integrator::Kept integratorBefore; // the integrator's before the last step; likewise
 };
 
 #endif // PELASTRUM_RANGEGUARD_H

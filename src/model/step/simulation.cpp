@@ -71,7 +71,8 @@ StepReport Simulation::Step(bool mergeAllowed)
             return report;
         }
         const univers unmerged = universe;
-        const Integrator unmergedIntegrator = integrator;
+        Integrator::Kept unmergedIntegrator;
+        integrator.Keep(unmergedIntegrator);
         mergedFirst = MergeTouching(universe.GetBodies());
         if (mergedFirst.merges.empty())
         {

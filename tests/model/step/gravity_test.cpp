@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <sleef.h>
 
 #include "gravityStep.h"
+#include "phaseState.h"
 #include "rangeGuard.h"
 #include "simulation.h"
 #include "singleRounding.h"
@@ -599,32 +601,45 @@ TEST(RangeGuard, TellsAUniverseThatLeavesTheRangeAtAnyStep)
 
 // A refused step is taken back in the integrator too: its exact state and
 // IAS15's memory are those before the step, so that the steps after it give
-// the bits of a run that never tried it.
+// the bits of a run that never tried it; after a step, and after resuming
+// an exact state (which the bodies only round) without IAS15's memory.
 TEST(RangeGuard, ARefusedStepLeavesTheIntegratorAsItWas)
 {
     // A massless body that a step of 1000 s carries past the largest float.
     const univers start = testsupport::UniverseOf({systeme(0, 0, 0, -12.6f, 5.98e24f, 6.4e6f),
                                                    systeme(3.844e8f, 0, 0, 1022, 7.35e22f, 1),
                                                    systeme(1e38f, 0, 1.1e36f, 0, 0, 1)});
+    PhaseState resumed;
+    resumed.Load(start.GetBodies());
+    resumed.x[1] += 1e-3; // m: below the float's rounding there
+    resumed.vy[1] += 1e-7;
+    ASSERT_TRUE(resumed.Matches(start.GetBodies()));
     for (const IntegratorKind kind :
          {IntegratorKind::Leapfrog, IntegratorKind::Pefrl, IntegratorKind::Ias15})
-    {
-        SCOPED_TRACE(IntegratorName(kind));
-        univers plain = start, guarded = start;
-        Integrator straight(kind), tried(kind);
-        RangeGuard guard;
-        straight.Step(plain, 100.0f);
-        tried.Step(guarded, 100.0f);
-        EXPECT_FALSE(guard.Step(guarded, 1000.0f, tried));
-        EXPECT_TRUE(tried.HoldsStateOf(guarded.GetBodies()));
-        // The step after: the last the body's speed allows.
-        straight.Step(plain, 100.0f);
-        EXPECT_TRUE(guard.Step(guarded, 100.0f, tried));
-        EXPECT_EQ(testsupport::FirstDifference(guarded, plain), "");
-        EXPECT_EQ(tried.GetState().vx, straight.GetState().vx);
-        EXPECT_EQ(tried.GetState().x, straight.GetState().x);
-        EXPECT_EQ(tried.GetIas15Memory().b, straight.GetIas15Memory().b);
-    }
+        for (const bool stepFirst : {true, false})
+        {
+            SCOPED_TRACE(std::string(IntegratorName(kind)) +
+                         (stepFirst ? ", after a step" : ", resumed"));
+            univers plain = start, guarded = start;
+            Integrator straight(kind), tried(kind);
+            for (auto [integrator, u] : {std::pair{&straight, &plain}, {&tried, &guarded}})
+            {
+                if (stepFirst)
+                    integrator->Step(*u, 100.0f);
+                else
+                    integrator->Resume(*u, resumed, nullptr);
+            }
+            RangeGuard guard;
+            EXPECT_FALSE(guard.Step(guarded, 1000.0f, tried));
+            EXPECT_TRUE(tried.HoldsStateOf(guarded.GetBodies()));
+            // The step after: one the body's speed allows.
+            straight.Step(plain, 100.0f);
+            EXPECT_TRUE(guard.Step(guarded, 100.0f, tried));
+            EXPECT_EQ(testsupport::FirstDifference(guarded, plain), "");
+            EXPECT_EQ(tried.GetState().vx, straight.GetState().vx);
+            EXPECT_EQ(tried.GetState().x, straight.GetState().x);
+            EXPECT_EQ(tried.GetIas15Memory().b, straight.GetIas15Memory().b);
+        }
 }
 
 // Two bodies 1e-30 m apart: the pair's free-fall time (some 1e-52 s) is far
