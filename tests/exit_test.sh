@@ -7,16 +7,18 @@ program=$1
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run under xvfb-run -a"; exit 1; }
 
-# The program's recent files and kept session go to folders of the test's own.
+# The program's recent files and kept session, and the desktop's list of
+# recent files, go to folders of the test's own.
 config=$(mktemp -d)
 state=$(mktemp -d)
+data=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$config" "$state"' EXIT
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$config" "$state" "$data"' EXIT
 
 # $1: "key" for Ctrl+X, else the name of a signal to send; $2: "run" to
 # start the clock first.
 ends_with() {
-  XDG_CONFIG_HOME=$config XDG_STATE_HOME=$state "$program" &
+  XDG_CONFIG_HOME=$config XDG_STATE_HOME=$state XDG_DATA_HOME=$data "$program" &
   pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^Pelastrum$' | head -n 1)
   [ -n "$window" ] || { echo "$1: the main window did not appear"; return 1; }

@@ -195,10 +195,12 @@ help=$(DISPLAY= WAYLAND_DISPLAY= "$usr/bin/pelastrum" --help) || fail "pelastrum
 
 # 4. The installed program starts with a file (as the file manager starts
 # it), shows its window and keeps running; the file is then first in its
-# recent files, kept in XDG_CONFIG_HOME.
+# recent files, kept in XDG_CONFIG_HOME. Its kept session and the desktop's
+# list of recent files go to the scratch folder too.
 config=$scratch/config
 example=$usr/share/pelastrum/examples/binary-star.plm
-XDG_CONFIG_HOME=$config "$usr/bin/pelastrum" "$example" &
+XDG_CONFIG_HOME=$config XDG_STATE_HOME=$scratch/state XDG_DATA_HOME=$scratch/data-home \
+  "$usr/bin/pelastrum" "$example" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pelastrum$' 2>/dev/null | head -n 1)
 [[ -n "$window" ]] || fail "the installed program showed no window"

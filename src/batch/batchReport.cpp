@@ -110,6 +110,9 @@ std::string FormatReport(const RunSummary& run, const ConservedFigures& start,
                        counted(run.steps, "step", "steps") + " of " + FormatNumber(dt) + " s, " +
                        FormatNumber(static_cast<double>(run.steps) * dt) + " s simulated, " +
                        run.integrator + " integrator\n";
+    if (!run.stopped.empty())
+        text += "stopped after step " + std::to_string(run.steps) + " of " +
+                std::to_string(run.stepsAsked) + ": " + run.stopped + "\n";
     text += Row("", "start", "end");
     const auto figure = [&text](const char* label, double a, double b) {
         text += Row(label, FormatNumber(a), FormatNumber(b));

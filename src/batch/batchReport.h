@@ -65,8 +65,13 @@ private:
 /// What the report says about the run besides the figures.
 struct RunSummary
 {
-    int bodies = 0;                     ///< bodies in the universe
-    std::uint64_t steps = 0;            ///< steps taken
+    int bodies = 0;               ///< bodies in the universe
+    std::uint64_t steps = 0;      ///< steps taken
+    std::uint64_t stepsAsked = 0; ///< steps the run was to take; meaningful with stopped
+    /// Why the run stopped before stepsAsked, as "step 3 would carry objects
+    /// out of the range of numbers (the time step of 100 s is too large)";
+    /// empty when every step was taken.
+    std::string stopped;
     float dt = 0.0f;                    ///< step, s
     const char* integrator = "classic"; ///< IntegratorName of the integrator that took the steps
     bool mergeOn = false;               ///< touching bodies were merged after each step
@@ -74,7 +79,8 @@ struct RunSummary
     std::uint64_t forceEvaluations = 0; ///< Integrator::GetForceEvaluations over the run
 };
 
-/// The report's text: a heading, then one line per figure with its start and
+/// The report's text: a heading, a line "stopped after step N of M: why"
+/// when run.stopped says the run ended early, then one line per figure with its start and
 /// end values, the energy drift (J and relative to |start|), the change of
 /// the total momentum (the length of its difference vector), the non-finite
 /// count, the closest approach and the force evaluations. Numbers as

@@ -14,6 +14,7 @@
 #include "batchReport.h"
 #include "csvOutput.h"
 #include "progressLine.h"
+#include "rangeGuard.h"
 #include "savedSessionFile.h"
 #include "simulation.h"
 #include "univers.h"
@@ -250,26 +251,47 @@ private:
             return kFailed;
         case StepsEnd::Kind::LeftRange:
             leftRange = true;
-            if (LeavesRangeAtAnyStep(u, integrator))
-            {
-                Say(env.err, "step " + std::to_string(stepsDone + 1) +
-                                 " would carry objects out of the range of numbers, and so would "
-                                 "any smaller step; stopped after step " +
-                                 std::to_string(stepsDone) + ", which the outputs hold. " +
-                                 AnyStepLeavesRangeText());
-                return std::nullopt;
-            }
-            Say(env.err, "step " + std::to_string(stepsDone + 1) +
-                             " would carry objects out of the range of numbers (the time step "
-                             "of " +
-                             wxString::FromCDouble(static_cast<double>(dt)).ToStdString() +
-                             " s is too large); stopped after step " + std::to_string(stepsDone) +
-                             ", which the outputs hold");
+            TellLeftRange();
             return std::nullopt;
         case StepsEnd::Kind::AllTaken:
             break;
         }
         return std::nullopt;
+    }
+
+    // Why the next step was refused, on standard error and, for --report,
+    // in stopped. u and sim are the last good state.
+    void TellLeftRange()
+    {
+        const std::string next = "step " + std::to_string(stepsDone + 1) +
+                                 " would carry objects out of the range of numbers";
+        const std::string held =
+            "stopped after step " + std::to_string(stepsDone) + ", which the outputs hold";
+        if (const std::optional<CrowdedPair> pair = PairNoStepCanFollow(u, integrator, dt))
+        {
+            // No smaller step is advice here: the pair must merge or part.
+            const bool mergeHelps = pair->touching && !o.merge;
+            Say(env.err, next + "; " + held + ". " +
+                             CrowdedPairText(u, *pair, FormatNumber(pair->distance) + " m") +
+                             (mergeHelps ? " Run with --merge to merge them, or move one of them."
+                                         : " Move one of them, or remove one."));
+            stopped = next + " (objects " + std::to_string(pair->first) + " and " +
+                      std::to_string(pair->second) + " nearly share a place, " +
+                      FormatNumber(pair->distance) + " m apart: no time step can follow them)";
+            return;
+        }
+        if (LeavesRangeAtAnyStep(u, integrator))
+        {
+            Say(env.err, next + ", and so would any smaller step; " + held + ". " +
+                             AnyStepLeavesRangeText());
+            stopped = next + ", and so would any smaller step";
+            return;
+        }
+        const std::string tooLarge = "the time step of " +
+                                     wxString::FromCDouble(static_cast<double>(dt)).ToStdString() +
+                                     " s is too large";
+        Say(env.err, next + " (" + tooLarge + "); " + held);
+        stopped = next + " (" + tooLarge + ")";
     }
 
     // The progress line is wiped when this returns, before anything more is said.
@@ -390,13 +412,16 @@ private:
         RunSummary run;
         run.bodies = u.GetSystemNumber();
         run.steps = stepsDone;
+        run.stepsAsked = steps;
+        run.stopped = stopped;
         run.dt = dt;
         run.integrator = IntegratorName(integrator);
         run.mergeOn = o.merge;
         run.merges = merges;
         run.forceEvaluations = sim.GetIntegrator().GetForceEvaluations();
         // Of the state that was stepped: with Leapfrog, PEFRL and IAS15 the
-        // double-precision one, not the bodies rounded to single precision.
+        // double-precision one, not the bodies rounded to single precision,
+        // also after a refused step (the guard puts that state back).
         const std::string text = FormatReport(run, start, Measure(sim), closest);
         if (std::fputs(text.c_str(), env.out) >= 0 && std::fflush(env.out) == 0)
             return std::nullopt;
@@ -416,6 +441,7 @@ private:
     std::uint64_t merges = 0;          // bodies merged into others over the run (--merge)
     RefusedMergeNotices refusedMerges; // pairs too heavy or large to merge, told once each
     bool leftRange = false;
+    std::string stopped; // why the steps ended early, for --report; empty when all were taken
     // The run's step, integrator and number of steps: the command line's, or
     // the session file's where the command line gives none.
     float dt = o.dt; // s

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -262,4 +263,124 @@ TEST(BatchToolInput, ObjectsAtTheEdgeOfTheRangeAreToldNoStepHelps)
                          "the outputs hold. " +
                              AnyStepLeavesRangeText() + "\n");
     }
+}
+
+namespace
+{
+// The report's lines but those that tell how far the run went (the heading,
+// why it stopped, the force evaluations, which count the refused step's
+// too): the figures of the state it ended with.
+std::string ReportFigures(const std::string& report)
+{
+    std::string figures;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("pelastrum-batch report:", 0) != 0 && line.rfind("stopped after", 0) != 0 &&
+            line.rfind("force evaluations", 0) != 0)
+            figures += line + "\n";
+    return figures;
+}
+} // namespace
+
+// Earth and Moon with a massless body that the third step of 100 s carries
+// past the largest float. The run stops there and ends as a run of the two
+// steps it took: the same save to the byte (the exact double-precision
+// state and, for IAS15, its memory, not the bodies rounded to single
+// precision) and the same end figures, its report saying why it stopped.
+// Run again from that save, the first step is refused: nothing was stepped,
+// and the report shows no drift and the save is the file read.
+TEST(BatchToolInput, ARefusedStepEndsTheRunAsTheStepsItTook)
+{
+    TempFolder dir;
+    univers u = batchtest::EarthMoon();
+    u.AddSystem(batchtest::Body(1e38f, 0, 1.1e36f, 0, 0, 1));
+    const std::string input = batchtest::SaveTo(u, dir / "in.plm");
+    const std::string stopped = "step 3 would carry objects out of the range of numbers (the "
+                                "time step of 100 s is too large)";
+    for (const char* integrator : {"classic", "leapfrog", "pefrl", "ias15"})
+    {
+        SCOPED_TRACE(integrator);
+        const auto run = [&](const std::string& from, const char* steps, const std::string& save) {
+            return RunGuarded({from, "--steps", steps, "--dt", "100", "--integrator", integrator,
+                               "--save", dir / save, "--report"},
+                              dir);
+        };
+        const ChildResult two = run(input, "2", "two.plm");
+        ASSERT_EQ(two.status, 0) << two.err;
+        const ChildResult cut = run(input, "5", "cut.plm");
+        EXPECT_EQ(cut.status, 1) << cut.err;
+        EXPECT_EQ(cut.err, "pelastrum-batch: " + stopped +
+                               "; stopped after step 2, which the outputs hold\n");
+        EXPECT_EQ(ReadBytes(dir / "cut.plm"), ReadBytes(dir / "two.plm"));
+        EXPECT_TRUE(Contains(cut.out, "2 steps of 100 s, 200 s simulated")) << cut.out;
+        EXPECT_TRUE(Contains(cut.out, "\nstopped after step 2 of 5: " + stopped + "\n")) << cut.out;
+        EXPECT_EQ(ReportFigures(cut.out), ReportFigures(two.out));
+        EXPECT_FALSE(Contains(two.out, "stopped after")) << two.out;
+
+        const ChildResult again = run(dir / "two.plm", "5", "again.plm");
+        EXPECT_EQ(again.status, 1) << again.err;
+        EXPECT_TRUE(Contains(again.out, "0 steps of 100 s, 0 s simulated")) << again.out;
+        EXPECT_TRUE(Contains(again.out,
+                             "\nstopped after step 0 of 5: step 1 would carry objects out of "
+                             "the range of numbers (the time step of 100 s is too large)\n"))
+            << again.out;
+        EXPECT_EQ(batchtest::ReportNumbers(again.out, "energy drift (J)"), std::vector<double>{0});
+        for (const char* figure :
+             {"total energy (J)", "momentum x (kg m/s)", "angular momentum (kg m^2/s)"})
+        {
+            const std::vector<double> n = batchtest::ReportNumbers(again.out, figure);
+            ASSERT_EQ(n.size(), 2u) << figure;
+            EXPECT_EQ(n[0], n[1]) << figure;
+        }
+        EXPECT_EQ(ReadBytes(dir / "again.plm"), ReadBytes(dir / "two.plm"));
+    }
+}
+
+// Two bodies 1e-30 m apart, which no step of the double-precision kinds can
+// follow: the run stops at step 1 naming them, and advises --merge where
+// they touch. With --merge they merge before the step and the run goes on.
+TEST(BatchToolInput, BodiesThatNearlyShareAPlaceAreNamed)
+{
+    TempFolder dir;
+    const auto write = [&dir](float radius, const std::string& name) {
+        univers u = testsupport::UniverseOf({batchtest::Body(0, 0, 0, 0, 5.98e24f, radius),
+                                             batchtest::Body(1e-30f, 0, 0, 0, 7.35e22f, radius)});
+        u.GetBodies().SetName(0, "Earth");
+        u.GetBodies().SetName(1, "Moon");
+        WriteBytes(dir / name, universefile::Format(u.GetBodies()));
+        return dir / name;
+    };
+    const std::string touching = write(1e6f, "touching.plm");
+    const std::string specks = write(1e-40f, "specks.plm");
+    const std::string said =
+        "pelastrum-batch: step 1 would carry objects out of the range of numbers; stopped after "
+        "step 0, which the outputs hold. Objects 0 (Earth) and 1 (Moon) nearly share a place "
+        "(1e-30 m apart): no time step, however small, can follow them. ";
+    struct Case
+    {
+        std::string input;
+        const char* integrator;
+        std::string advice;
+    };
+    for (const Case& c :
+         {Case{touching, "leapfrog", "Run with --merge to merge them, or move one of them."},
+          Case{touching, "pefrl", "Run with --merge to merge them, or move one of them."},
+          Case{specks, "leapfrog", "Move one of them, or remove one."}})
+    {
+        SCOPED_TRACE(c.input + " " + c.integrator);
+        const ChildResult r =
+            RunGuarded({c.input, "--steps", "3", "--integrator", c.integrator, "--report"}, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, said + c.advice + "\n");
+        EXPECT_TRUE(Contains(r.out, "\nstopped after step 0 of 3: step 1 would carry objects out "
+                                    "of the range of numbers (objects 0 and 1 nearly share a "
+                                    "place, 1e-30 m apart: no time step can follow them)\n"))
+            << r.out;
+    }
+    const ChildResult merged = RunGuarded(
+        {touching, "--steps", "3", "--integrator", "leapfrog", "--merge", "--report"}, dir);
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.err, "");
+    EXPECT_TRUE(Contains(merged.out, "1 body, 3 steps of 150 s")) << merged.out;
+    EXPECT_EQ(batchtest::ReportNumbers(merged.out, "merges"), std::vector<double>{1});
 }

@@ -1,9 +1,12 @@
 // Test runner for the windows: starts the toolkit on the display (run it
 // under xvfb-run -a, or from ctest with the display resource that
 // tools/run-tests.sh hands out), turns toolkit assertions into test failures, and keeps
-// log messages on stderr instead of in pop-up dialogs. XDG_CONFIG_HOME and
-// XDG_STATE_HOME point at temporary folders for the whole run, so that no
-// test reads or writes the user's list of recent files or kept session.
+// log messages on stderr instead of in pop-up dialogs. XDG_CONFIG_HOME,
+// XDG_STATE_HOME and XDG_DATA_HOME point at temporary folders for the whole
+// run, set before the toolkit starts (GTK reads them once), so that no test
+// reads or writes the user's list of recent files, kept session or the
+// desktop's list of recent files (recently-used.xbel). The toolkit's own
+// settings (the file chooser's size and folder) stay in memory.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,9 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", configHome.path.c_str(), 1);
     const testsupport::TempFolder stateHome;
     setenv("XDG_STATE_HOME", stateHome.path.c_str(), 1);
+    const testsupport::TempFolder dataHome;
+    setenv("XDG_DATA_HOME", dataHome.path.c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
 
     if (!wxEntryStart(argc, argv))
     {

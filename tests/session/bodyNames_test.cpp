@@ -92,6 +92,48 @@ TEST(BodyNames, AreCleanedAsKept)
     EXPECT_EQ(CleanBodyName(longName), std::string(kMaxBodyNameBytes - 1, 'a'));
 }
 
+// A name that is not well-formed UTF-8 (a file written in Latin-1, a byte
+// gone wrong) keeps its valid parts: each ill-formed sequence becomes one
+// U+FFFD per maximal part, as Unicode recommends, and the name shows rather
+// than reading as empty text.
+TEST(BodyNames, IllFormedUtf8KeepsItsValidParts)
+{
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    const struct
+    {
+        const char* name;
+        std::string given;
+        std::string kept;
+    } cases[] = {
+        {"Latin-1", "Caf\xE9 Luna", "Caf" + r + " Luna"},
+        {"a stray continuation byte", "\x80Moon", r + "Moon"},
+        {"cut short at the end", "Ea\xC3", "Ea" + r},
+        {"cut short inside", "Ea\xC3rth", "Ea" + r + "rth"},
+        {"a three-byte character cut short", "\xE2\x98X", r + "X"},
+        {"an overlong two-byte form", "\xC0\xAF", r + r},
+        {"an overlong three-byte form", "\xE0\x80\xAF", r + r + r},
+        {"a surrogate", "\xED\xA0\x80", r + r + r},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"bytes that begin nothing", "\xFF \xFE", r + " " + r},
+        {"well-formed, four bytes", "Luna \xF0\x9F\x8C\x99", "Luna \xF0\x9F\x8C\x99"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CleanBodyName(c.given), c.kept);
+    }
+
+    // As read from a file's Name line, and as the window shows it.
+    std::string text = universefile::Format(Named({"Cafe Luna"}));
+    const std::size_t at = text.find("// Name: Cafe Luna\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 18, "// Name: Caf\xE9 Luna");
+    const universefile::Parsed parsed = universefile::Parse(text);
+    ASSERT_EQ(parsed.bodies.GetCount(), 1u);
+    EXPECT_EQ(parsed.bodies.GetName(0), "Caf" + r + " Luna");
+    EXPECT_EQ(wxString::FromUTF8(parsed.bodies.GetName(0)), wxString::FromUTF8("Caf\uFFFD Luna"));
+}
+
 TEST(BodyNames, SavedOnlyForNamedBodiesAfterTheirLines)
 {
     systemeTab t = Named({"", "Earth"});

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,140 @@ TEST(SessionFile, Ias15WithoutItsMemoryIsNotTheSameRun)
     for (std::size_t i = 0; i < a.Count(); ++i)
         differs = differs || Bits(a.x[i]) != Bits(b.x[i]) || Bits(a.vy[i]) != Bits(b.vy[i]);
     EXPECT_TRUE(differs);
+}
+
+namespace
+{
+// text with Object 0's IAS15 line changed: its numbers from first to last
+// (b0 ... b6 of x, of y, then the carries of x, y, vx, vy) times factor.
+std::string ScaleIas15(const std::string& text, std::size_t first, std::size_t last, double factor)
+{
+    const std::string line = LinesStarting(text, std::string(sessionfile::kIas15Prefix)).at(0);
+    std::string why;
+    std::optional<sessionfile::Ias15Body> v = sessionfile::ParseIas15(line, &why);
+    EXPECT_TRUE(v.has_value()) << why;
+    if (!v)
+        return text;
+    for (std::size_t n = first; n <= last; ++n)
+        (*v)[n] *= factor;
+    return Edit(text, line, sessionfile::FormatIas15(*v));
+}
+
+// text without its IAS15 lines.
+std::string WithoutIas15(std::string text)
+{
+    for (const std::string& line : LinesStarting(text, std::string(sessionfile::kIas15Prefix)))
+        text = Edit(text, line + "\n", "");
+    return text;
+}
+
+// The double-precision state of sim, bit for bit.
+std::vector<std::uint64_t> StateBits(const Simulation& sim)
+{
+    std::vector<std::uint64_t> bits;
+    const PhaseState& s = sim.GetIntegrator().GetState();
+    for (const std::vector<double>* v : {&s.x, &s.y, &s.vx, &s.vy})
+        for (double d : *v)
+            bits.push_back(Bits(d));
+    return bits;
+}
+} // namespace
+
+// IAS15's memory is checked against the exact state it comes with: a
+// polynomial far larger than the pull on its body, or carries
+// larger than the rounding of the values they belong to, cannot be the
+// memory of that state. It is ignored with a warning naming the line, and
+// the run starts IAS15 afresh from the exact state, as without IAS15 lines.
+// Object 0's IAS15 line is line 17 (its Exact line 16).
+TEST(SessionFile, ImplausibleIas15MemoryIsIgnoredWithAWarning)
+{
+    const Simulation sim = SteppedRun(IntegratorKind::Ias15, 20000.0f, 50);
+    const std::string text = SessionText(sim);
+    constexpr std::size_t k = Ias15Memory::kCoefficients;
+    struct Case
+    {
+        const char* name;
+        std::string edited;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"polynomial times 1e12", ScaleIas15(text, 0, 2 * k - 1, 1e12),
+         "Line 17 ignored: its IAS15 polynomial is far larger than the pull on the object; "
+         "IAS15 starts afresh"},
+        {"y's polynomial times 1e12", ScaleIas15(text, k, 2 * k - 1, 1e12),
+         "Line 17 ignored: its IAS15 polynomial is far larger than the pull on the object; "
+         "IAS15 starts afresh"},
+        {"carries times 1e12", ScaleIas15(text, 2 * k, 2 * k + 3, 1e12),
+         "Line 17 ignored: its IAS15 rounding errors are larger than the rounding of the values "
+         "they belong to; IAS15 starts afresh"},
+    };
+    Simulation afresh = Continue(Read(WithoutIas15(text)));
+    for (int i = 0; i < 20; ++i)
+        ASSERT_FALSE(afresh.Step().refused);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.edited, text);
+        const sessionfile::Loaded loaded = Read(c.edited);
+        EXPECT_EQ(loaded.session.warnings, std::vector<std::string>{c.warning});
+        EXPECT_FALSE(loaded.session.ias15.has_value());
+        EXPECT_TRUE(loaded.session.settings.has_value());
+        EXPECT_EQ(loaded.session.exactBodies, 6u);
+        Simulation resumed = Continue(loaded);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_FALSE(resumed.Step().refused);
+        EXPECT_EQ(StateBits(resumed), StateBits(afresh));
+    }
+}
+
+// The check leaves alone the memory of runs where accuracy was lost: a pass
+// at 1 km, where the pull changes by orders of magnitude within a tick and
+// the substep meets its minimum, saved after every step; and a tick of a
+// binary whose period is half a second, where the substep cap takes the
+// rest of the tick in one substep whose polynomial nothing bounds.
+TEST(SessionFile, Ias15MemoryOfALostAccuracyIsKept)
+{
+    const float orbital = std::sqrt(6.67e-11f * 2e24f / 1e4f) / 2.0f; // m/s, each of the pair
+    struct Case
+    {
+        const char* name;
+        std::vector<systeme> bodies;
+        float step; // s
+        int steps;
+        bool capped; // the cap is hit at the first step
+    };
+    const Case cases[] = {
+        {"a close pass",
+         {systeme(0, 0, 0, 0, 5.98e24f, 1), systeme(-2e6f, 1e3f, 1e4f, 0, 1e3f, 1)},
+         40.0f,
+         10,
+         false},
+        {"a tick past the substep cap",
+         {systeme(-5e3f, 0, 0, -orbital, 1e24f, 1), systeme(5e3f, 0, 0, orbital, 1e24f, 1)},
+         1e5f,
+         1,
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Simulation sim;
+        sim.GetUniverse() = testsupport::UniverseOf(c.bodies);
+        sim.SetIntegratorKind(IntegratorKind::Ias15);
+        sim.SetTimeStep(c.step);
+        bool lost = false;
+        for (int i = 0; i < c.steps; ++i)
+        {
+            ASSERT_FALSE(sim.Step().refused);
+            lost = lost || sim.GetIntegrator().MinimumSubstepHit();
+            EXPECT_TRUE(!c.capped || sim.GetIntegrator().SubstepCapHit());
+            const sessionfile::Loaded loaded = Read(SessionText(sim));
+            EXPECT_EQ(loaded.session.warnings, std::vector<std::string>{})
+                << "after step " << i + 1;
+            EXPECT_TRUE(loaded.session.ias15.has_value()) << "after step " << i + 1;
+        }
+        EXPECT_TRUE(lost || c.capped) << "accuracy was lost";
+    }
 }
 
 // The session lines are lines the plain reader passes over: taken out, the

@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "commandIds.h"
 #include "configFile.h"
@@ -102,15 +104,32 @@ void TimeCommands::Tick()
 void TimeCommands::TellRefused()
 {
     const Session& s = ctx.session;
+    const Simulation& sim = s.GetSimulation();
+    wxString message;
+    // Two bodies that nearly share a place first: neither a smaller step nor
+    // any step helps them, only parting or merging them.
+    if (const std::optional<CrowdedPair> pair = PairNoStepCanFollow(
+            s.GetUniverse(), sim.GetIntegratorKind(), s.GetClock().GetTimeStep()))
+    {
+        const wxString distance =
+            units::Format(pair->distance, units::Dimension::Length, s.GetUnits());
+        message = wxString::FromUTF8(
+                      CrowdedPairText(s.GetUniverse(), *pair, std::string(distance.utf8_str()))) +
+                  "\n" +
+                  (pair->touching && !sim.IsMerging()
+                       ? _("Time is paused; turn on Universe, Merge Bodies That Touch to merge "
+                           "them, or move one of them.")
+                       : _("Time is paused; move one of them, or remove one."));
+    }
     // When no step however small can succeed, a smaller one is no advice.
-    const wxString message =
-        LeavesRangeAtAnyStep(s.GetUniverse(), s.GetSimulation().GetIntegratorKind())
-            ? wxString::FromUTF8(AnyStepLeavesRangeText())
-            : wxString::Format(
-                  _("The time step of %s is too large: objects would leave "
-                    "the range of numbers.\nTime is paused; press K (Lower) "
-                    "to make the step smaller."),
-                  units::Format(s.GetClock().GetTimeStep(), units::Dimension::Time, s.GetUnits()));
+    else if (LeavesRangeAtAnyStep(s.GetUniverse(), sim.GetIntegratorKind()))
+        message = wxString::FromUTF8(AnyStepLeavesRangeText());
+    else
+        message = wxString::Format(
+            _("The time step of %s is too large: objects would leave "
+              "the range of numbers.\nTime is paused; press K (Lower) "
+              "to make the step smaller."),
+            units::Format(s.GetClock().GetTimeStep(), units::Dimension::Time, s.GetUnits()));
     wxMessageBox(message, "Time", wxOK | wxICON_WARNING, &ctx.host.Window());
 }
 

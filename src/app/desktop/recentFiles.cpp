@@ -124,14 +124,23 @@ void RecentFiles::Apply(const Change& change)
     }
     Write(files);
     Show(files);
+    // The toolkit's own AddFileToHistory also tells the desktop's list of
+    // recent files (GTK's), so that the file choosers of every program offer
+    // the file: done for the file just opened or saved, which is already at
+    // the top of the menu and stays there.
+    if (change.add)
+        history.AddFileToHistory(change.path);
 }
 
 void RecentFiles::Show(const std::vector<wxString>& files)
 {
     while (history.GetCount() > 0)
         history.RemoveFileFromHistory(history.GetCount() - 1);
+    // The menu alone: the desktop's list is told of a file when it is
+    // opened or saved (Apply), not of every file listed at each start and
+    // change, which would mark files as used that were not.
     for (auto file = files.rbegin(); file != files.rend(); ++file)
-        history.AddFileToHistory(*file);
+        history.wxFileHistoryBase::AddFileToHistory(*file);
     shown = files;
     if (item != nullptr)
         item->Enable(!files.empty());

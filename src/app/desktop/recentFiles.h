@@ -23,6 +23,11 @@ class wxMenuItem;
 /// Add and Remove before Load are remembered and done by Load. Each change
 /// after Load starts from the file as it is then, so files that another
 /// running copy of the program added stay in the list.
+///
+/// A file added (opened or saved) is also put in the desktop's list of
+/// recent files, GTK's ($XDG_DATA_HOME/recently-used.xbel), as the toolkit
+/// does for every program, so that file choosers offer it; the files read
+/// from the configuration file are not put there again.
 class RecentFiles
 {
 public:

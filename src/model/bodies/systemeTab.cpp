@@ -1,6 +1,7 @@
 #include "systemeTab.h"
 
 #include <algorithm>
+#include <string_view>
 
 void systemeTab::Add(const systeme& item, std::size_t n)
 {
@@ -79,9 +80,74 @@ void systemeTab::ForgetEmptyNames()
         names.reset();
 }
 
+namespace
+{
+// U+FFFD REPLACEMENT CHARACTER in UTF-8.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// text with every ill-formed UTF-8 sequence replaced by U+FFFD, one for
+// each maximal part of a sequence that could have begun a character (as
+// Unicode recommends, chapter 3): a stray continuation byte, a byte that
+// begins no character (C0, C1, F5 to FF), a sequence cut short, an overlong
+// form, a surrogate or a code point past U+10FFFF. Well-formed text is
+// returned as it is.
+std::string ValidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80)
+        {
+            out += text[i++];
+            continue;
+        }
+        // The length of the character lead begins, and the range its second
+        // byte must be in (which rules out the overlong forms, the
+        // surrogates and what lies past U+10FFFF).
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        std::size_t taken = 1; // bytes of a well-formed beginning
+        while (length != 0 && taken < length && i + taken < text.size())
+        {
+            const auto next = static_cast<unsigned char>(text[i + taken]);
+            if (next < (taken == 1 ? low : 0x80) || next > (taken == 1 ? high : 0xBF))
+                break;
+            ++taken;
+        }
+        if (length != 0 && taken == length)
+            out.append(text.substr(i, length));
+        else
+            out += kReplacement;
+        i += taken;
+    }
+    return out;
+}
+} // namespace
+
 std::string CleanBodyName(std::string_view name)
 {
-    std::string clean(name);
+    std::string clean = ValidUtf8(name);
     for (char& c : clean)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = ' ';

@@ -61,9 +61,11 @@ private:
 /// The longest name a body keeps, bytes of UTF-8.
 inline constexpr std::size_t kMaxBodyNameBytes = 200;
 
-/// name as a body keeps it: every control character (a line end, a tab)
-/// becomes a space, the spaces at either end go, and the text is cut to
-/// kMaxBodyNameBytes without splitting a UTF-8 character.
+/// name as a body keeps it: well-formed UTF-8, each ill-formed sequence (a
+/// file written in another encoding, a byte gone wrong) replaced by U+FFFD
+/// so that the rest of the name still shows; every control character (a
+/// line end, a tab) becomes a space, the spaces at either end go, and the
+/// text is cut to kMaxBodyNameBytes without splitting a UTF-8 character.
 std::string CleanBodyName(std::string_view name);
 
 #endif // PELASTRUM_SYSTEMETAB_H

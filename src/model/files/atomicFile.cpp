@@ -102,19 +102,46 @@ std::string RandomTag()
     return tag;
 }
 
-// Where a symbolic link finally leads; path itself when it is no link or
-// leads nowhere.
-std::string FollowLink(const std::string& path)
+// Links followed at most before the chain counts as a loop (as the
+// system's own limit, SYMLOOP_MAX on Linux).
+constexpr int kMaxLinkHops = 40;
+
+// Where a symbolic link finally leads, link after link, a relative one read
+// from its own link's folder: the file a link names whether or not it exists
+// yet. path itself when it is no link. *error is set to ELOOP when the links
+// go round, to readlink's errno when one cannot be read.
+std::string FollowLink(const std::string& path, int* error)
 {
-    struct stat named;
-    if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode))
-        return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr)
-        return path;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop)
+    {
+        struct stat named;
+        if (::lstat(current.c_str(), &named) != 0 || !S_ISLNK(named.st_mode))
+            return current;
+        std::string leadsTo(static_cast<std::size_t>(named.st_size) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), leadsTo.data(), leadsTo.size());
+        if (n < 0)
+        {
+            *error = errno;
+            return current;
+        }
+        leadsTo.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = current.rfind('/');
+        current = leadsTo.empty() || leadsTo.front() == '/' || slash == std::string::npos
+                      ? leadsTo
+                      : current.substr(0, slash + 1) + leadsTo;
+    }
+    *error = ELOOP;
+    return current;
+}
+
+// The folder path is in ("." for a bare name), as the system reads it.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 } // namespace
 
@@ -127,6 +154,8 @@ std::string AtomicFile::Error() const
 {
     if (specialTarget)
         return "not a regular file (only a regular file can be replaced as a whole)";
+    if (!linkProblem.empty())
+        return linkProblem;
     return errorCode != 0 ? std::string(std::strerror(errorCode)) : std::string();
 }
 
@@ -145,15 +174,34 @@ bool AtomicFile::Open(const std::string& path, SpecialFiles special)
     failed = false;
     errorCode = 0;
     specialTarget = false;
+    linkProblem.clear();
     if (path.empty())
         return Fail(ENOENT);
-    target = FollowLink(path);
+    int linkError = 0;
+    target = FollowLink(path, &linkError);
+    if (linkError != 0)
+    {
+        linkProblem = linkError == ELOOP ? "the symbolic links lead round in a loop"
+                                         : "the symbolic link cannot be read: " +
+                                               std::string(std::strerror(linkError));
+        return Fail(linkError);
+    }
 
     struct stat existing;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     // A folder cannot be replaced by a file: say so before anything is written.
     if (exists && S_ISDIR(existing.st_mode))
         return Fail(EISDIR);
+    // A link that leads to no file yet: the file is made where it leads, so
+    // that the link then names it, as writing through it does elsewhere.
+    // Its folder must be there; a folder is never made for it.
+    struct stat folderStat;
+    if (!exists && target != path &&
+        (::stat(FolderOf(target).c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)))
+    {
+        linkProblem = "the symbolic link leads to '" + target + "', whose folder does not exist";
+        return Fail(ENOENT);
+    }
     if (exists && !S_ISREG(existing.st_mode) && special == SpecialFiles::WriteInto)
     {
         // A terminal, pipe or device (/dev/stdout): a rename would replace

@@ -38,14 +38,16 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     /// Creates the temporary file beside target (target is not touched). A
-    /// symbolic link is followed to the file it leads to, which is the one
-    /// replaced; the link stays (a link that leads nowhere is replaced like
-    /// any name). The new file gets the mode of an existing regular target,
-    /// else 0666 less the umask. False, with ErrorCode() set, when target is
-    /// empty, names a folder (EISDIR), names a special file that special says
-    /// to refuse (ENOTSUP, SpecialTarget() true) or the file cannot be
-    /// created. Before creating its temporary file it removes the ones that
-    /// killed processes left in the folder. Discards what an earlier Open
+    /// symbolic link is followed, link after link, to the file it names,
+    /// which is the one replaced, or made when it does not exist yet (a link
+    /// that leads to no file): the link stays and then names the new file.
+    /// The new file gets the mode of an existing regular target, else 0666
+    /// less the umask. False, with ErrorCode() set, when target is empty,
+    /// names a folder (EISDIR), names a special file that special says to
+    /// refuse (ENOTSUP, SpecialTarget() true), is a link that leads into a
+    /// folder that does not exist (ENOENT) or round in a loop (ELOOP), each
+    /// told by Error(), or the file cannot be created. Before creating its temporary file it
+    /// removes the ones that killed processes left in the folder. Discards what an earlier Open
     /// left uncommitted.
     bool Open(const std::string& target, SpecialFiles special = SpecialFiles::Replace);
     /// Appends bytes, handed to the system whenever the buffer fills. False
@@ -65,8 +67,9 @@ public:
     /// errno of the first failure since Open, 0 when there was none.
     int ErrorCode() const { return errorCode; }
     /// The system's reason for that failure (strerror, in the user's
-    /// language), or that the target is not a regular file; empty when there
-    /// was none.
+    /// language), or that the target is not a regular file, or what is wrong
+    /// with the link it is: "the symbolic link leads to '/a/b.plm', whose
+    /// folder does not exist"; empty when there was none.
     std::string Error() const;
     /// True when the last Open refused a target that is not a regular file.
     bool SpecialTarget() const { return specialTarget; }
@@ -84,6 +87,7 @@ private:
     int errorCode = 0;
     bool failed = false;
     bool specialTarget = false; // Open refused a device, pipe or socket
+    std::string linkProblem;    // why Open refused a symbolic link; empty when it did not
 };
 
 #endif // PELASTRUM_ATOMICFILE_H

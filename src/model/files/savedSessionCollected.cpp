@@ -94,8 +94,17 @@ void Collected::TakeIas15(std::string_view text, std::size_t line, int previousE
     }
     const auto i = static_cast<std::size_t>(previousExactBody);
     if (ias15.size() <= i)
+    {
         ias15.resize(i + 1);
+        ias15Lines.resize(i + 1, 0);
+    }
     ias15[i] = b;
+    ias15Lines[i] = line;
+}
+
+std::size_t Collected::Ias15Line(std::size_t i) const
+{
+    return i < ias15Lines.size() ? ias15Lines[i] : 0;
 }
 
 const std::optional<ExactBody>& Collected::Exact(std::size_t i) const

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "constants.h"
+#include "ias15Tables.h"
 #include "sameBits.h"
 
 namespace sessionfile
@@ -109,6 +111,100 @@ std::optional<Ias15Memory> JoinIas15(const Collected& collected, std::size_t cou
     return m;
 }
 
+// How far IAS15's remembered polynomial may reach beyond the pull on its
+// body: b0 ... b6 add up to the change of the body's acceleration over the
+// last substep (a(1) - a(0)), which, in a substep the integrator took,
+// stays within the sizes of the pulls on it. This much more is left for an
+// encounter, where a pull changes fast within a substep (its distance a
+// thousandth of the end's), and for the polynomial's own coefficients, which
+// can exceed the change they add up to. Dimensionless.
+constexpr double kIas15PolynomialReach = 1e6;
+
+// How many roundings of the number it belongs to a compensated sum's carry
+// may be: Kahan's carry is the part of the last term the sum could not
+// hold, at most about one rounding of the larger of the two. Dimensionless.
+constexpr double kIas15CarryRoundings = 1024.0;
+
+// The size of the pull on each body of state: the sum of the magnitudes of
+// the pulls G m_j / r^2 of every other body with mass (none from one in the
+// same place), m/s^2. Unlike the acceleration, no pull cancels another: a
+// body balanced between two others still has the scale of their pulls.
+std::vector<double> PullSizes(const PhaseState& state)
+{
+    const std::size_t n = state.Count();
+    std::vector<double> size(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+        {
+            const double dx = state.x[j] - state.x[i];
+            const double dy = state.y[j] - state.y[i];
+            const double r2 = dx * dx + dy * dy;
+            if (!(r2 > 0.0))
+                continue;
+            size[i] += pelastrum::kGravitationalConstant * state.m[j] / r2;
+            size[j] += pelastrum::kGravitationalConstant * state.m[i] / r2;
+        }
+    return size;
+}
+
+// Why memory, read for the exact bodies state, cannot be IAS15's memory of
+// that state; empty when it can. What is checked (every value is finite
+// already), body by body:
+// - without a last substep (its length 0) there is no polynomial: b all 0;
+// - the polynomial, summed in magnitude over b0 ... b6 for each of x and y,
+//   is at most kIas15PolynomialReach times the size of the pull on the body
+//   (PullSizes, from the exact positions and masses): all 0 on a body that
+//   nothing pulls. Not for a last substep taken past what the criterion
+//   allowed (the tick's substep cap took the rest of the tick in one): its
+//   polynomial spans more than the bodies' timescale and nothing bounds it.
+//   The integrator marks such a substep itself: after any other, the
+//   substep it plans next is at least kSafety of the last (a try is taken
+//   again shorter below that, and a cut-short one keeps its plan), so one
+//   planned below half that is taken as capped;
+// - each carry is at most kIas15CarryRoundings roundings (2^-53 each) of
+//   the magnitudes its sum was made of: for a position |x| + |v| L + A L^2,
+//   for a velocity |v| + A L, with L the last substep and A the pull's size
+//   and the polynomial's sum together (bounding the acceleration over it).
+// A memory that passes is used bit for bit; one that does not is dropped
+// whole, and IAS15 starts afresh from the exact state.
+std::optional<LineWarning> ImplausibleIas15(const Ias15Memory& m, const PhaseState& exact,
+                                            const Collected& collected)
+{
+    constexpr std::size_t k = Ias15Memory::kCoefficients;
+    const std::size_t count = exact.Count();
+    const auto lineOf = [&collected](std::size_t i) {
+        return collected.Ias15Line(i) != 0 ? collected.Ias15Line(i) : collected.SettingsLine();
+    };
+    const std::vector<double> pull = PullSizes(exact); // m/s^2
+    const double L = std::fabs(m.lastDt);              // s
+    const bool capped = m.planned < 0.5 * ias15tables::kSafety * L;
+    const double rounding = kIas15CarryRoundings * std::numeric_limits<double>::epsilon() / 2.0;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t d = 0; d < 2; ++d)
+        {
+            const std::size_t j = 2 * i + d;
+            double sum = 0.0; // m/s^2
+            for (std::size_t c = 0; c < k; ++c)
+                sum += std::fabs(m.b[c * 2 * count + j]);
+            if (L == 0.0 && sum != 0.0)
+                return LineWarning{lineOf(i), "it holds an IAS15 polynomial, but the Session line "
+                                              "no last substep; IAS15 starts afresh"};
+            if (!capped && sum > kIas15PolynomialReach * pull[i])
+                return LineWarning{lineOf(i),
+                                   "its IAS15 polynomial is far larger than the pull on the "
+                                   "object; IAS15 starts afresh"};
+            const double x = std::fabs(d == 0 ? exact.x[i] : exact.y[i]);
+            const double v = std::fabs(d == 0 ? exact.vx[i] : exact.vy[i]);
+            const double a = pull[i] + sum;
+            if (std::fabs(m.posCarry[j]) > rounding * (x + v * L + a * L * L) ||
+                std::fabs(m.velCarry[j]) > rounding * (v + a * L))
+                return LineWarning{lineOf(i),
+                                   "its IAS15 rounding errors are larger than the rounding of "
+                                   "the values they belong to; IAS15 starts afresh"};
+        }
+    return std::nullopt;
+}
+
 // Body i's IAS15 line from memory of count bodies.
 Ias15Body Ias15LineOf(const Ias15Memory& m, std::size_t i, std::size_t count)
 {
@@ -164,6 +260,12 @@ Restored Resolve(const Collected& collected, systemeTab& bodies)
         r.state = std::move(state);
     if (r.exactBodies == count && r.settings && r.settings->integrator == IntegratorKind::Ias15)
         r.ias15 = JoinIas15(collected, count);
+    if (r.ias15)
+        if (const std::optional<LineWarning> w = ImplausibleIas15(*r.ias15, r.state, collected))
+        {
+            r.ias15.reset();
+            r.warnings.push_back(Sentence(*w));
+        }
     return r;
 }
 

@@ -56,7 +56,12 @@ struct Restored
     /// values widened elsewhere. Empty when no Exact line was used.
     PhaseState state;
     /// IAS15's memory, when the file carries it whole for bodies that all
-    /// came back exactly.
+    /// came back exactly, and it can be the memory of their exact state:
+    /// each body's polynomial within a million times the size of the pulls
+    /// on it (unless the last substep was the one the substep cap took past
+    /// the criterion), each rounding carry within about a thousand roundings
+    /// of its value (savedSessionFile.cpp gives the rules). A memory that cannot
+    /// is dropped with a warning, and IAS15 starts afresh from the state.
     std::optional<Ias15Memory> ias15;
     /// Bodies whose Exact line was used.
     std::size_t exactBodies = 0;

@@ -111,6 +111,8 @@ public:
     const std::optional<ExactBody>& Exact(std::size_t i) const;
     /// The IAS15 line of body i, when one was read.
     const std::optional<Ias15Body>& Ias15(std::size_t i) const;
+    /// Where body i's IAS15 line was read, 1-based; 0 when none was.
+    std::size_t Ias15Line(std::size_t i) const;
     /// The lines ignored so far, in file order.
     const std::vector<LineWarning>& Warnings() const { return warnings; }
 
@@ -126,6 +128,7 @@ private:
     std::vector<std::optional<ExactBody>>
         exact; // by body; shorter than the table when not all have one
     std::vector<std::optional<Ias15Body>> ias15; // likewise
+    std::vector<std::size_t> ias15Lines;         // likewise, 0 for none
     std::vector<LineWarning> warnings;
 };
 

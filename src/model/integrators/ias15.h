@@ -80,6 +80,9 @@ public:
 
     /// What the next call continues from besides the bodies (a copy).
     Ias15Memory Memory() const;
+    /// The same into into, whose storage is reused: no allocation once it
+    /// has held the memory of as many bodies.
+    void MemoryInto(Ias15Memory& into) const;
     /// Continues from memory, as a Memory() of the same bodies gave it, for
     /// a state of bodies bodies. False, after a Reset, when memory's arrays
     /// do not fit that many bodies or hold a value that is not finite.

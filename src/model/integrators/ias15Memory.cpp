@@ -12,12 +12,17 @@
 Ias15Memory Ias15::Memory() const
 {
     Ias15Memory m;
-    m.planned = planned;
-    m.lastDt = lastDt;
-    m.b = b;
-    m.posCarry = posCarry;
-    m.velCarry = velCarry;
+    MemoryInto(m);
     return m;
+}
+
+void Ias15::MemoryInto(Ias15Memory& into) const
+{
+    into.planned = planned;
+    into.lastDt = lastDt;
+    into.b = b;
+    into.posCarry = posCarry;
+    into.velCarry = velCarry;
 }
 
 bool Ias15::Restore(const Ias15Memory& memory, std::size_t bodies)

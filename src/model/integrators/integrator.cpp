@@ -37,6 +37,33 @@ void Integrator::SetKind(IntegratorKind newKind)
     fresh = false;
 }
 
+void Integrator::Keep(Kept& kept) const
+{
+    kept.fresh = fresh;
+    kept.accuracyLost = accuracyLost;
+    kept.accuracyLostAt = accuracyLostAt;
+    if (!fresh || kind == IntegratorKind::Classic)
+        return;         // the next step starts from the bodies, which the caller keeps
+    kept.state = state; // copy assignment keeps the storage of earlier steps
+    if (kind == IntegratorKind::Ias15)
+        ias15.MemoryInto(kept.ias15);
+}
+
+void Integrator::TakeBack(const Kept& kept)
+{
+    fresh = kept.fresh;
+    accuracyLost = kept.accuracyLost;
+    accuracyLostAt = kept.accuracyLostAt;
+    if (!fresh || kind == IntegratorKind::Classic)
+        return;
+    state = kept.state;
+    // False only for a memory of no substep yet (IAS15 started afresh and
+    // not stepped since), whose arrays may not be sized: IAS15 is then reset,
+    // which is what it was.
+    if (kind == IntegratorKind::Ias15)
+        ias15.Restore(kept.ias15, state.Count());
+}
+
 bool Integrator::IsLive(const univers& universe) const
 {
     return kind != IntegratorKind::Classic && fresh && state.Matches(universe.GetBodies());

@@ -42,6 +42,27 @@ public:
     /// The universe was edited: the next step starts afresh from its bodies.
     void Invalidate() { fresh = false; }
 
+    /// What a step changes of an integrator and the next step goes on from:
+    /// the double-precision state, whether it is fresh, IAS15's memory and
+    /// the loss of accuracy not yet reported. Filled by Keep before a step,
+    /// put back by TakeBack; its storage is reused from one Keep to the
+    /// next, so that keeping costs no allocation.
+    struct Kept
+    {
+        PhaseState state;   ///< meaningful when fresh and the kind is not Classic
+        Ias15Memory ias15;  ///< meaningful when fresh and the kind is IAS15
+        bool fresh = false; ///< the integrator's state belonged to the bodies
+        bool accuracyLost = false;
+        double accuracyLostAt = 0.0; ///< s
+    };
+    /// Copies into kept what the next Step changes.
+    void Keep(Kept& kept) const;
+    /// Takes a step back: puts back what Keep kept before it (in this
+    /// integrator, of the same kind), so that the next step goes on from the
+    /// exact state before the step taken back. The force evaluations made
+    /// since stay counted: they were made. kept is only read.
+    void TakeBack(const Kept& kept);
+
     /// Advances universe by deltat seconds (negative steps back in time with
     /// the double-precision kinds). universe is borrowed for the call.
     void Step(univers& universe, float deltat);

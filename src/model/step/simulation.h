@@ -14,7 +14,8 @@
 struct StepReport
 {
     /// The step would have carried bodies out of the range of numbers: the
-    /// universe is exactly as it was before it, and nothing else was done.
+    /// universe and the integrator's exact state are as they were before
+    /// it, and nothing else was done.
     bool refused = false;
     /// The merges made after the step; empty when none touched, or merging
     /// is off or was held back.
@@ -105,6 +106,12 @@ public:
     /// smallest substep allows (Integrator::EncounterFirst and
     /// EncounterSecond), which merges instead of being reported as accuracy
     /// lost (a merge is an edit: the integrator starts afresh after it).
+    /// When the step is refused and merging is on and allowed, the bodies
+    /// that touch merge first and the step is tried once more from them:
+    /// two that nearly share a place can be stepped no other way
+    /// (PairNoStepCanFollow). The report's merges are then those made
+    /// before and after the step, by the indices before it; when the step
+    /// is refused again, the merges are undone and it is refused.
     StepReport Step(bool mergeAllowed = true);
 
 private:

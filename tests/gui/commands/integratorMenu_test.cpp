@@ -11,6 +11,8 @@
 #include "gui/framePaintSupport.h"
 #include "gui/shellFixture.h"
 #include "integrator.h"
+#include "quantityUnits.h"
+#include "rangeGuard.h"
 #include "startingUniverse.h"
 #include "support/modelSupport.h"
 #include "support/tuningSupport.h"
@@ -232,4 +234,38 @@ TEST_F(IntegratorMenuTest, AdaptiveShowsItsSubstepsAndSaysWhenAccuracyIsLost)
         UniverseOf({systeme(-75000, 1, 1000, 0, 1e24f, 1), systeme(75000, 0, -1000, 0, 1e24f, 1)}));
     Steps(2);
     EXPECT_EQ(Field(0).rfind("Close encounter: accuracy lost at t = ", 0), 0u) << Field(0);
+}
+
+// Earth and Moon 1e-30 m apart, stepped with Leapfrog: the refused step
+// names them and advises merging them rather than a smaller step; with
+// Universe, Merge Bodies That Touch on, they merge and the step is taken.
+TEST_F(IntegratorMenuTest, BodiesThatNearlyShareAPlaceAreNamedAndCanMerge)
+{
+    univers u = UniverseOf(
+        {systeme(0, 0, 0, 0, 5.98e24f, 6.4e6f), systeme(1e-30f, 0, 0, 0, 7.35e22f, 1.7e6f)});
+    u.GetBodies().SetName(0, "Earth");
+    u.GetBodies().SetName(1, "Moon");
+    SetUniverse(u);
+    Command(ID_INTEGRATOR_LEAPFROG);
+    // The distance in the window's units, as every length it shows.
+    const wxString distance =
+        units::Format(static_cast<double>(1e-30f), units::Dimension::Length, Session().GetUnits());
+    wxTEST_DIALOG(Command(ID_TIME_STEP),
+                  ExpectMessage("Objects 0 (Earth) and 1 (Moon) nearly share a place (" + distance +
+                                    " apart): no time step, however small, can follow them.\n"
+                                    "Time is paused; turn on Universe, Merge Bodies That Touch "
+                                    "to merge them, or move one of them.",
+                                wxID_OK, ExpectMessage::Match::Whole, "Time"));
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 0.0f);
+    EXPECT_EQ(Universe().GetSystemNumber(), 2);
+
+    SetMerging(true);
+    {
+        PelastrumTestHook noMessage(__FILE__, __LINE__); // fails on any, rather than blocking
+        Command(ID_TIME_STEP);
+    }
+    ASSERT_EQ(Universe().GetSystemNumber(), 1);
+    EXPECT_EQ(Universe().GetBodies().GetName(0), "Earth");
+    EXPECT_EQ(Universe().GetAbsoluteTime(), 150.0f);
+    EXPECT_TRUE(IsFinite(Universe()));
 }

@@ -14,6 +14,8 @@
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -414,6 +416,37 @@ TEST_F(RecentFilesTest, OpenedAndSavedFilesAreListedInTheNextRun)
 
     Start(); // and the run after that
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a.plm", "saved.plm"}));
+}
+
+// The desktop's list of recent files (GTK's recently-used.xbel) is the test
+// run's own, never the user's. The program puts there the file opened or
+// saved, as the toolkit does for any program, and not the files its Open
+// Recent lists from an earlier run, which were not used now.
+TEST_F(RecentFilesTest, TheDesktopsRecentListGetsTheFileOpenedAndNoOther)
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(dataHome, nullptr) << "the desktop's list would be the user's";
+    const std::filesystem::path data = dataHome;
+    ASSERT_EQ(data.parent_path(), std::filesystem::temp_directory_path()) << data;
+    const std::filesystem::path xbel = data / "recently-used.xbel";
+    const auto uri = [this](const std::string& name) { return "file://" + (folder / name); };
+
+    std::filesystem::create_directories(std::filesystem::path(config.file).parent_path());
+    testsupport::WriteBytes(config.file, "[RecentFiles]\nfile1=" + (folder / "listed-1.plm") +
+                                             "\nfile2=" + (folder / "listed-2.plm") + "\n");
+    Write("listed-1.plm");
+    Write("listed-2.plm");
+    Write("opened.plm");
+    Start();
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"listed-1.plm", "listed-2.plm"}));
+    Choose(ID_OPEN, "opened.plm");
+    EXPECT_TRUE(guitest::PumpUntil(
+        [&] { return testsupport::ReadBytes(xbel).find(uri("opened.plm")) != std::string::npos; },
+        5000))
+        << "the opened file is not in " << xbel;
+    const std::string listed = testsupport::ReadBytes(xbel);
+    EXPECT_EQ(listed.find(uri("listed-1.plm")), std::string::npos) << listed;
+    EXPECT_EQ(listed.find(uri("listed-2.plm")), std::string::npos) << listed;
 }
 
 TEST_F(RecentFilesTest, TheListHoldsTheLastNineOnce)

@@ -61,6 +61,15 @@ std::string WriteWhole(const std::string& target, const std::string& bytes)
     return {};
 }
 
+// The names of the entries directly in folder.
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
 // The process's umask set to mask while it lives, and back afterwards.
 class UmaskScope
 {
@@ -154,7 +163,7 @@ TEST(AtomicFile, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode)
 }
 
 // Through a link the file it leads to is replaced, in that file's folder; the
-// link stays as it was. A link that leads nowhere is replaced like any name.
+// link stays as it was.
 TEST(AtomicFile, SymbolicLinksAreFollowedAndKept)
 {
     struct Case
@@ -208,14 +217,58 @@ TEST(AtomicFile, SymbolicLinksAreFollowedAndKept)
             c.chained ? 2 : 1)
             << "no temporary file left beside the link";
     }
+}
 
-    TempFolder dir;
-    const std::string dangling = dir / "dangling.csv";
-    fs::create_symlink("nowhere/u.csv", dangling);
-    EXPECT_EQ(WriteWhole(dangling, "new\n"), "");
-    EXPECT_FALSE(IsLink(dangling)) << "a link that leads nowhere is replaced";
-    EXPECT_EQ(ReadBytes(dangling), "new\n");
-    EXPECT_EQ(dir.Names(), std::set<std::string>{"dangling.csv"});
+// A link that leads to no file yet is written through: the file is made
+// where the link leads, which the link then names, as saving through any
+// link does. A link into a folder that does not exist, or a loop of links,
+// is refused with its reason, and nothing is made or changed.
+TEST(AtomicFile, ALinkToNoFileYetIsWrittenThroughOrRefusedWithItsReason)
+{
+    struct Case
+    {
+        const char* name;
+        const char* leadsTo; // what dir/links/out.plm holds
+        const char* made;    // the file made, relative to dir; empty when refused
+        std::string refusal; // Error(), with dir for $ (empty when written)
+    };
+    const Case cases[] = {
+        {"relative, into a folder that is there", "../real/out.plm", "real/out.plm", ""},
+        {"through a second link", "second.plm", "real/second.plm", ""},
+        {"into a folder that is not there", "../gone/out.plm", "",
+         "the symbolic link leads to '$/links/../gone/out.plm', whose folder does not exist"},
+        {"a loop", "loop.plm", "", "the symbolic links lead round in a loop"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        fs::create_directory(dir.path / "real");
+        fs::create_directory(dir.path / "links");
+        const std::string link = dir / "links/out.plm";
+        fs::create_symlink(c.leadsTo, link);
+        fs::create_symlink("../real/second.plm", dir / "links/second.plm");
+        fs::create_symlink("out.plm", dir / "links/loop.plm");
+        const std::set<std::string> links = {"out.plm", "second.plm", "loop.plm"};
+
+        std::string refusal = c.refusal;
+        if (const std::size_t at = refusal.find('$'); at != std::string::npos)
+            refusal.replace(at, 1, dir.path.string());
+        EXPECT_EQ(WriteWhole(link, "new\n"), refusal.empty() ? "" : "Open: " + refusal);
+        EXPECT_TRUE(IsLink(link));
+        EXPECT_EQ(fs::read_symlink(link), fs::path(c.leadsTo));
+        EXPECT_EQ(NamesIn(dir.path / "links"), links) << "no file beside the links";
+        if (*c.made != '\0')
+        {
+            EXPECT_EQ(ReadBytes(dir / c.made), "new\n");
+            EXPECT_EQ(ReadBytes(link), "new\n") << "the link names the file made";
+            EXPECT_EQ(NamesIn(dir.path / "real"),
+                      std::set<std::string>{fs::path(c.made).filename().string()});
+        }
+        else
+            EXPECT_EQ(NamesIn(dir.path / "real"), std::set<std::string>{});
+        EXPECT_EQ(dir.Names(), (std::set<std::string>{"real", "links"}));
+    }
 }
 
 // Until Commit the content stands under a hidden temporary name beside the

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -10,7 +12,9 @@
 #include <sleef.h>
 
 #include "gravityStep.h"
+#include "phaseState.h"
 #include "rangeGuard.h"
+#include "simulation.h"
 #include "singleRounding.h"
 #include "startingUniverse.h"
 #include "support/lcgCloud.h"
@@ -593,6 +597,183 @@ TEST(RangeGuard, TellsAUniverseThatLeavesTheRangeAtAnyStep)
         RangeGuard guard;
         EXPECT_EQ(guard.Step(stepped, std::numeric_limits<float>::denorm_min()), !c.classic);
     }
+}
+
+// A refused step is taken back in the integrator too: its exact state and
+// IAS15's memory are those before the step, so that the steps after it give
+// the bits of a run that never tried it; after a step, and after resuming
+// an exact state (which the bodies only round) without IAS15's memory.
+TEST(RangeGuard, ARefusedStepLeavesTheIntegratorAsItWas)
+{
+    // A massless body that a step of 1000 s carries past the largest float.
+    const univers start = testsupport::UniverseOf({systeme(0, 0, 0, -12.6f, 5.98e24f, 6.4e6f),
+                                                   systeme(3.844e8f, 0, 0, 1022, 7.35e22f, 1),
+                                                   systeme(1e38f, 0, 1.1e36f, 0, 0, 1)});
+    PhaseState resumed;
+    resumed.Load(start.GetBodies());
+    resumed.x[1] += 1e-3; // m: below the float's rounding there
+    resumed.vy[1] += 1e-7;
+    ASSERT_TRUE(resumed.Matches(start.GetBodies()));
+    for (const IntegratorKind kind :
+         {IntegratorKind::Leapfrog, IntegratorKind::Pefrl, IntegratorKind::Ias15})
+        for (const bool stepFirst : {true, false})
+        {
+            SCOPED_TRACE(std::string(IntegratorName(kind)) +
+                         (stepFirst ? ", after a step" : ", resumed"));
+            univers plain = start, guarded = start;
+            Integrator straight(kind), tried(kind);
+            for (auto [integrator, u] : {std::pair{&straight, &plain}, {&tried, &guarded}})
+            {
+                if (stepFirst)
+                    integrator->Step(*u, 100.0f);
+                else
+                    integrator->Resume(*u, resumed, nullptr);
+            }
+            RangeGuard guard;
+            EXPECT_FALSE(guard.Step(guarded, 1000.0f, tried));
+            EXPECT_TRUE(tried.HoldsStateOf(guarded.GetBodies()));
+            // The step after: one the body's speed allows.
+            straight.Step(plain, 100.0f);
+            EXPECT_TRUE(guard.Step(guarded, 100.0f, tried));
+            EXPECT_EQ(testsupport::FirstDifference(guarded, plain), "");
+            EXPECT_EQ(tried.GetState().vx, straight.GetState().vx);
+            EXPECT_EQ(tried.GetState().x, straight.GetState().x);
+            EXPECT_EQ(tried.GetIas15Memory().b, straight.GetIas15Memory().b);
+        }
+}
+
+// Two bodies 1e-30 m apart: the pair's free-fall time (some 1e-52 s) is far
+// below any step a float holds, and the double-precision kinds fling them out
+// of range. The pair is named only where it is why the step was refused.
+TEST(RangeGuard, NamesThePairThatNoStepCanFollow)
+{
+    const systeme earth(0, 0, 0, 0, 5.98e24f, 6.4e6f);
+    const systeme moonOnEarth(1e-30f, 0, 0, 0, 7.35e22f, 1.7e6f);
+    const systeme specks[] = {systeme(0, 0, 0, 0, 5.98e24f, 1e-40f),
+                              systeme(0, 1e-30f, 0, 0, 7.35e22f, 1e-40f)};
+    const systeme far(1e9f, 0, 0, 0, 1, 1);
+    const systeme runaway(1e38f, 0, 1.1e36f, 0, 0, 1);
+    struct Case
+    {
+        const char* name;
+        std::vector<systeme> bodies;
+        IntegratorKind kind;
+        float dt;
+        int first, second; // -1: no pair to blame
+        bool touching;
+    };
+    const Case cases[] = {
+        {"touching, Leapfrog", {earth, moonOnEarth}, IntegratorKind::Leapfrog, 150, 0, 1, true},
+        {"touching, PEFRL, a step of 1e-30 s",
+         {earth, moonOnEarth},
+         IntegratorKind::Pefrl,
+         1e-30f,
+         0,
+         1,
+         true},
+        {"touching, IAS15", {earth, moonOnEarth}, IntegratorKind::Ias15, 150, 0, 1, true},
+        {"apart but closer than any step follows",
+         {far, specks[0], specks[1]},
+         IntegratorKind::Leapfrog,
+         150,
+         1,
+         2,
+         false},
+        {"Classic steps the pair",
+         {earth, moonOnEarth},
+         IntegratorKind::Classic,
+         150,
+         -1,
+         -1,
+         false},
+        {"massless pair",
+         {systeme(0, 0, 0, 0, 0, 1), systeme(1e-30f, 0, 0, 0, 0, 1)},
+         IntegratorKind::Leapfrog,
+         150,
+         -1,
+         -1,
+         false},
+        {"a step too large, the pair far apart",
+         {earth, runaway},
+         IntegratorKind::Leapfrog,
+         1000,
+         -1,
+         -1,
+         false},
+        {"Earth and Moon at their distance",
+         {earth, systeme(3.844e8f, 0, 0, 1022, 7.35e22f, 1.7e6f)},
+         IntegratorKind::Leapfrog,
+         150,
+         -1,
+         -1,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const univers u = testsupport::UniverseOf(c.bodies);
+        const std::optional<CrowdedPair> pair = PairNoStepCanFollow(u, c.kind, c.dt);
+        if (c.first < 0)
+        {
+            EXPECT_FALSE(pair.has_value()) << pair->first << " and " << pair->second;
+            continue;
+        }
+        ASSERT_TRUE(pair.has_value());
+        EXPECT_EQ(pair->first, c.first);
+        EXPECT_EQ(pair->second, c.second);
+        EXPECT_EQ(pair->distance, static_cast<double>(1e-30f));
+        EXPECT_EQ(pair->touching, c.touching);
+        // Blamed only where the step is refused indeed.
+        univers stepped = u;
+        Integrator integrator(c.kind);
+        RangeGuard guard;
+        EXPECT_FALSE(guard.Step(stepped, c.dt, integrator));
+    }
+}
+
+TEST(RangeGuard, TellsTheCrowdedPairByNameAndNumber)
+{
+    univers u = testsupport::UniverseOf(
+        {systeme(0, 0, 0, 0, 1, 1), systeme(0, 0, 0, 0, 1, 1), systeme(0, 0, 0, 0, 1, 1)});
+    u.GetBodies().SetName(2, "Moon");
+    EXPECT_EQ(CrowdedPairText(u, CrowdedPair{1, 2, 1e-30, true}, "1e-30 m"),
+              "Objects 1 and 2 (Moon) nearly share a place (1e-30 m apart): no time step, "
+              "however small, can follow them.");
+}
+
+// With merging on, bodies that touch and that no step can follow merge
+// before the step, which is then taken; the report gives those merges and
+// the ones after the step by the indices before it. Without merging, the
+// step is refused and nothing changes.
+TEST(Simulation, MergesTouchingBodiesThatNoStepCanFollowBeforeTheStep)
+{
+    const univers start = testsupport::UniverseOf({
+        systeme(1e9f, 0, 0, 0, 1, 1e6f), systeme(0, 0, 0, 0, 5.98e24f, 6.4e6f),
+        systeme(1e-30f, 0, 0, 0, 7.35e22f, 1.7e6f),
+        systeme(1e9f + 3e6f, 0, -1e4f, 0, 1, 1e6f), // touches body 0 after a step of 150 s
+    });
+    Simulation sim;
+    sim.GetUniverse() = start;
+    sim.SetIntegratorKind(IntegratorKind::Leapfrog);
+    sim.SetTimeStep(150.0f);
+    EXPECT_TRUE(sim.Step().refused);
+    EXPECT_EQ(testsupport::FirstDifference(sim.GetUniverse(), start), "");
+
+    sim.SetMerging(true);
+    EXPECT_TRUE(sim.Step(false).refused) << "merging held back";
+    const StepReport report = sim.Step();
+    ASSERT_FALSE(report.refused);
+    ASSERT_EQ(report.merges.merges.size(), 2u);
+    EXPECT_EQ(report.merges.merges[0].kept, 1);
+    EXPECT_EQ(report.merges.merges[0].removed, 2);
+    EXPECT_EQ(report.merges.merges[1].kept, 0);
+    EXPECT_EQ(report.merges.merges[1].removed, 3);
+    EXPECT_EQ(report.merges.indexAfter, (std::vector<int>{0, 1, 1, 0}));
+    const univers& u = sim.GetUniverse();
+    ASSERT_EQ(u.GetSystemNumber(), 2);
+    EXPECT_EQ(u.GetAbsoluteTime(), 150.0f);
+    EXPECT_EQ(u.GetSystem(1).GetMass(), 5.98e24f + 7.35e22f);
+    EXPECT_TRUE(IsFinite(u));
 }
 
 // The clock and a launch preview may step universes on two threads at once;
