@@ -61,14 +61,8 @@ class GraphsPicture : public PictureApp
         PumpUntil([] { return false; }, 500);
 
         // The window as it is on the screen, controls and plots.
-        const wxSize size = graphs->GetClientSize();
-        wxBitmap shot(size, 24);
-        {
-            wxClientDC from(graphs);
-            wxMemoryDC to(shot);
-            to.Blit(0, 0, size.x, size.y, &from, 0, 0);
-        }
-        const int status = SavePng(shot.ConvertToImage(), argv[2], "pelastrum-graphs-picture");
+
+        const int status = SaveClientArea(*graphs, argv[2], "pelastrum-graphs-picture");
         frame->Destroy();
         return status;
     }

@@ -47,14 +47,7 @@ class InspectorPicture : public PictureApp
         wxMilliSleep(300);
         PumpUntil([] { return false; }, 700);
 
-        const wxSize size = frame->GetClientSize();
-        wxBitmap shot(size, 24);
-        {
-            wxClientDC from(frame);
-            wxMemoryDC to(shot);
-            to.Blit(0, 0, size.x, size.y, &from, 0, 0);
-        }
-        const int status = SavePng(shot.ConvertToImage(), argv[2], "pelastrum-inspector-picture");
+        const int status = SaveClientArea(*frame, argv[2], "pelastrum-inspector-picture");
         frame->Destroy();
         return status;
     }

@@ -93,14 +93,7 @@ class OverlaysPicture : public PictureApp
         PumpUntil([&] { return view.GetSettings().predictedPaths != nullptr; }, 10000);
         PumpUntil([] { return false; }, 300);
 
-        const wxSize size = frame->GetClientSize();
-        wxBitmap shot(size, 24);
-        {
-            wxClientDC fromDc(frame);
-            wxMemoryDC toDc(shot);
-            toDc.Blit(0, 0, size.x, size.y, &fromDc, 0, 0);
-        }
-        const int status = SavePng(shot.ConvertToImage(), argv[2], "pelastrum-overlays-picture");
+        const int status = SaveClientArea(*frame, argv[2], "pelastrum-overlays-picture");
         frame->Destroy();
         return status;
     }

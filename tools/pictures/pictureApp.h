@@ -5,6 +5,9 @@
 // OnInit, and ends with an exit status instead of running an event loop.
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/event.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -48,6 +51,20 @@ protected:
         std::fprintf(stderr, "%s: cannot write %s\n", tool,
                      static_cast<const char*>(path.utf8_str()));
         return 1;
+    }
+
+    /// Writes window's client area, as it is on the screen (controls and
+    /// all), to path as a PNG (SavePng).
+    static int SaveClientArea(wxWindow& window, const wxString& path, const char* tool)
+    {
+        const wxSize size = window.GetClientSize();
+        wxBitmap shot(size, 24);
+        {
+            wxClientDC from(&window);
+            wxMemoryDC to(shot);
+            to.Blit(0, 0, size.x, size.y, &from, 0, 0);
+        }
+        return SavePng(shot.ConvertToImage(), path, tool);
     }
 
 private:

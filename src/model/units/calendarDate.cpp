@@ -57,6 +57,20 @@ Civil CivilFromDays(std::int64_t days)
     return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
+// The date of an instant, and in *rest its seconds into that day (0-86399),
+// days counted down for instants before 1970.
+Civil CivilOf(Epoch instant, std::int64_t* rest)
+{
+    std::int64_t days = instant / kSecondsPerDay;
+    *rest = instant % kSecondsPerDay;
+    if (*rest < 0)
+    {
+        *rest += kSecondsPerDay;
+        --days;
+    }
+    return CivilFromDays(days);
+}
+
 // A field of fixed width, all digits.
 bool Digits(std::string_view text, std::size_t at, std::size_t width, int* value)
 {
@@ -97,14 +111,8 @@ std::optional<Epoch> ParseEpoch(std::string_view text)
 
 std::string FormatEpoch(Epoch epoch)
 {
-    std::int64_t days = epoch / kSecondsPerDay;
-    std::int64_t rest = epoch % kSecondsPerDay;
-    if (rest < 0)
-    {
-        rest += kSecondsPerDay;
-        --days;
-    }
-    const Civil c = CivilFromDays(days);
+    std::int64_t rest = 0;
+    const Civil c = CivilOf(epoch, &rest);
     char text[40];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ",
                   static_cast<long long>(c.year), c.month, c.day, static_cast<int>(rest / 3600),
@@ -118,14 +126,8 @@ wxString FormatDate(Epoch epoch, double elapsed, Style style, DateParts parts)
     if (!std::isfinite(instant) || instant < kFirst || instant >= kEnd)
         return {};
     const auto seconds = static_cast<std::int64_t>(instant);
-    std::int64_t days = seconds / kSecondsPerDay;
-    std::int64_t rest = seconds % kSecondsPerDay;
-    if (rest < 0)
-    {
-        rest += kSecondsPerDay;
-        --days;
-    }
-    const Civil c = CivilFromDays(days);
+    std::int64_t rest = 0;
+    const Civil c = CivilOf(seconds, &rest);
     const int hour = static_cast<int>(rest / 3600), minute = static_cast<int>(rest / 60 % 60);
     const auto year = static_cast<long long>(c.year);
     const char* month = kMonths[c.month - 1];
