@@ -85,6 +85,52 @@ namespace
 // U+FFFD REPLACEMENT CHARACTER in UTF-8.
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// What a lead byte begins: the character's length in bytes (0 for a byte
+// that begins none) and the range its second byte must be in, which rules
+// out the overlong forms, the surrogates and what lies past U+10FFFF.
+struct Lead
+{
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+};
+
+Lead LeadOf(unsigned char lead)
+{
+    Lead l;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        l.length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        l.length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        l.length = 4;
+    if (lead == 0xE0)
+        l.low = 0xA0;
+    else if (lead == 0xED)
+        l.high = 0x9F;
+    else if (lead == 0xF0)
+        l.low = 0x90;
+    else if (lead == 0xF4)
+        l.high = 0x8F;
+    return l;
+}
+
+// Bytes of a well-formed beginning of the character at text[i] (a non-ASCII
+// lead byte): its whole length when it is complete.
+std::size_t WellFormedBytes(std::string_view text, std::size_t i, const Lead& lead)
+{
+    std::size_t taken = 1;
+    while (lead.length != 0 && taken < lead.length && i + taken < text.size())
+    {
+        const auto next = static_cast<unsigned char>(text[i + taken]);
+        const unsigned char low = taken == 1 ? lead.low : 0x80;
+        const unsigned char high = taken == 1 ? lead.high : 0xBF;
+        if (next < low || next > high)
+            break;
+        ++taken;
+    }
+    return taken;
+}
+
 // text with every ill-formed UTF-8 sequence replaced by U+FFFD, one for
 // each maximal part of a sequence that could have begun a character (as
 // Unicode recommends, chapter 3): a stray continuation byte, a byte that
@@ -98,45 +144,16 @@ std::string ValidUtf8(std::string_view text)
     std::size_t i = 0;
     while (i < text.size())
     {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80)
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80)
         {
             out += text[i++];
             continue;
         }
-        // The length of the character lead begins, and the range its second
-        // byte must be in (which rules out the overlong forms, the
-        // surrogates and what lies past U+10FFFF).
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        }
-        std::size_t taken = 1; // bytes of a well-formed beginning
-        while (length != 0 && taken < length && i + taken < text.size())
-        {
-            const auto next = static_cast<unsigned char>(text[i + taken]);
-            if (next < (taken == 1 ? low : 0x80) || next > (taken == 1 ? high : 0xBF))
-                break;
-            ++taken;
-        }
-        if (length != 0 && taken == length)
-            out.append(text.substr(i, length));
+        const Lead lead = LeadOf(byte);
+        const std::size_t taken = WellFormedBytes(text, i, lead);
+        if (lead.length != 0 && taken == lead.length)
+            out.append(text.substr(i, lead.length));
         else
             out += kReplacement;
         i += taken;

@@ -147,6 +147,16 @@ std::vector<double> PullSizes(const PhaseState& state)
     return size;
 }
 
+// The polynomial's b0 ... b6 of coordinate j (2 i for body i's x, 2 i + 1
+// for its y) of memory for count bodies, summed in magnitude, m/s^2.
+double PolynomialSize(const Ias15Memory& m, std::size_t j, std::size_t count)
+{
+    double sum = 0.0;
+    for (std::size_t c = 0; c < Ias15Memory::kCoefficients; ++c)
+        sum += std::fabs(m.b[c * 2 * count + j]);
+    return sum;
+}
+
 // Why memory, read for the exact bodies state, cannot be IAS15's memory of
 // that state; empty when it can. What is checked (every value is finite
 // already), body by body:
@@ -170,7 +180,6 @@ std::vector<double> PullSizes(const PhaseState& state)
 std::optional<LineWarning> ImplausibleIas15(const Ias15Memory& m, const PhaseState& exact,
                                             const Collected& collected)
 {
-    constexpr std::size_t k = Ias15Memory::kCoefficients;
     const std::size_t count = exact.Count();
     const auto lineOf = [&collected](std::size_t i) {
         return collected.Ias15Line(i) != 0 ? collected.Ias15Line(i) : collected.SettingsLine();
@@ -183,12 +192,10 @@ std::optional<LineWarning> ImplausibleIas15(const Ias15Memory& m, const PhaseSta
         for (std::size_t d = 0; d < 2; ++d)
         {
             const std::size_t j = 2 * i + d;
-            double sum = 0.0; // m/s^2
-            for (std::size_t c = 0; c < k; ++c)
-                sum += std::fabs(m.b[c * 2 * count + j]);
+            const double sum = PolynomialSize(m, j, count); // m/s^2
             if (L == 0.0 && sum != 0.0)
                 return LineWarning{lineOf(i), "it holds an IAS15 polynomial, but the Session line "
-                                              "no last substep; IAS15 starts afresh"};
+                                              "gives no last substep; IAS15 starts afresh"};
             if (!capped && sum > kIas15PolynomialReach * pull[i])
                 return LineWarning{lineOf(i),
                                    "its IAS15 polynomial is far larger than the pull on the "
