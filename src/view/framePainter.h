@@ -56,6 +56,9 @@ struct ViewSettings
     bool showScaleBar = false;
     /// Draw the read-out of the origin index and the simulated time.
     bool showInfo = true;
+    /// The body whose velocity arrow is being dragged, its speed written
+    /// beside the arrow's head (in units); -1 for none, as at start.
+    int draggedArrow = -1;
     /// Where bodies merged lately, each drawn as a fading ring (MergeRings);
     /// none at start.
     std::vector<MergeRing> mergeRings;

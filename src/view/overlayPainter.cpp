@@ -129,6 +129,23 @@ void DrawVelocityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
         if (VelocityArrows::ArrowOf(m, o, state, u.GetSystem(i), settings.arrowScale, s))
             DrawArrow(dc, m, s);
     }
+    // The arrow being dragged says the speed it sets, beside its head.
+    const int dragged = settings.draggedArrow;
+    PlaneMapping::Segment s;
+    if (dragged < 0 || dragged >= u.GetSystemNumber() ||
+        !VelocityArrows::ArrowOf(m, o, state, u.GetSystem(dragged), settings.arrowScale, s) ||
+        !std::isfinite(s.x1) || !std::isfinite(s.y1) || std::fabs(s.x1) > 1e6 ||
+        std::fabs(s.y1) > 1e6)
+        return;
+    const systeme b = u.GetSystem(dragged);
+    const double speed = std::hypot(static_cast<double>(b.GetVx()) - state.vx,
+                                    static_cast<double>(b.GetVy()) - state.vy);
+    dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetTextForeground(kArrowColour);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.DrawText(units::Format(speed, units::Dimension::Speed, settings.units),
+                static_cast<int>(std::lround(s.x1)) + 6,
+                static_cast<int>(std::lround(s.y1)) - 6 - dc.GetCharHeight());
 }
 
 void DrawGravityArrows(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin)

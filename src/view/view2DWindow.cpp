@@ -175,6 +175,7 @@ ViewSettings view2DWindow::GetSettings() const
     s.systemOrigin = session.GetOrigin().body;
     s.centreOfMass = session.GetOrigin().centreOfMass;
     s.units = session.GetUnits();
+    s.draggedArrow = gesture == Gesture::SetVelocity ? movedBody : -1;
     s.mergeRings = mergeRings.Rings();
     s.epoch = session.GetEpoch();
     if (s.showVelocityArrows)

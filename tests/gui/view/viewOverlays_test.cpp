@@ -143,9 +143,33 @@ TEST_F(OverlayTest, DraggingAnArrowsHeadSetsTheVelocityItShows)
         guitest::PumpFor(30);
     }
     EXPECT_TRUE(View().IsSettingVelocity());
+    {
+        // While it is dragged the arrow says the speed it sets, in the
+        // chosen units, in its colour just past its head.
+        const ViewSettings dragging = View().GetSettings();
+        EXPECT_EQ(dragging.draggedArrow, 3);
+        ViewSettings quiet = dragging;
+        quiet.draggedArrow = -1;
+        const wxImage with = painttest::Render(&Universe(), View().GetHistory(), dragging);
+        const wxImage without = painttest::Render(&Universe(), View().GetHistory(), quiet);
+        const PlaneMapping::Segment held = ArrowOf(3);
+        int differ = 0, outside = 0;
+        for (int y = 0; y < with.GetHeight(); ++y)
+            for (int x = 0; x < with.GetWidth(); ++x)
+                if (At(with, x, y) != At(without, x, y))
+                {
+                    ++differ;
+                    const bool near =
+                        x >= held.x1 + 4 && x <= held.x1 + 200 && y >= held.y1 - 40 && y <= held.y1;
+                    outside += near ? 0 : 1;
+                }
+        EXPECT_GT(differ, 20) << "the speed's text";
+        EXPECT_EQ(outside, 0) << "nothing but the text beside the head";
+    }
     sim.MouseUp();
     guitest::PumpFor(50);
     EXPECT_FALSE(View().IsSettingVelocity());
+    EXPECT_EQ(View().GetSettings().draggedArrow, -1);
 
     const PlaneMapping::Segment now = ArrowOf(3);
     EXPECT_NEAR(now.x1, target.x, 0.01);

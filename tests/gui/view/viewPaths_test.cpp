@@ -16,6 +16,7 @@
 #include "gui/framePaintSupport.h"
 #include "planeMapping.h"
 #include "predictedPaths.h"
+#include "velocityArrows.h"
 
 using painttest::At;
 using painttest::Rgb;
@@ -196,6 +197,46 @@ TEST_F(PathsTest, ADraggedBodysPathFollowsThePointer)
     EXPECT_FALSE(View().IsMovingBody());
     AwaitPaths();
     EXPECT_EQ(PixelOf(Shown()[0].points.front()), to) << "let go there";
+}
+
+// A velocity arrow's head dragged: the path is predicted again from the
+// velocity it sets, while the button is held.
+TEST_F(PathsTest, ADraggedVelocityArrowMovesThePath)
+{
+    Command(ID_VELOCITY_ARROWS);
+    Command(ID_PREDICTED_PATHS);
+    View().SetSelectedBody(3);
+    AwaitPaths();
+    const std::uint64_t first = View().PathsTicket();
+    const PreviewPath::Point endBefore = Shown()[0].points.back();
+    const ViewSettings s = View().GetSettings();
+    const PlaneMapping m(painttest::kW, painttest::kH, s.zoom, s.pan.x, s.pan.y);
+    PlaneMapping::Origin o;
+    ViewOrigin::State state;
+    PlaneMapping::Segment arrow;
+    ASSERT_TRUE(m.OriginOf(Universe(), s.Origin(), o));
+    ASSERT_TRUE(s.Origin().Locate(Universe(), state));
+    ASSERT_TRUE(VelocityArrows::ArrowOf(m, o, state, Universe().GetSystem(3), s.arrowScale, arrow));
+    const wxPoint head(static_cast<int>(std::lround(arrow.x1)),
+                       static_cast<int>(std::lround(arrow.y1)));
+    const wxPoint to = head + wxPoint(30, 20);
+    sim.MouseMove(View().ClientToScreen(head));
+    guitest::PumpFor(50);
+    sim.MouseDown();
+    for (int k = 1; k <= 5; ++k)
+    {
+        sim.MouseMove(View().ClientToScreen(head + (to - head) * k / 5));
+        guitest::PumpFor(20);
+    }
+    ASSERT_TRUE(View().IsSettingVelocity());
+    AwaitPaths();
+    EXPECT_GT(View().PathsTicket(), first);
+    ASSERT_EQ(Shown()[0].body, 3);
+    const PreviewPath::Point endAfter = Shown()[0].points.back();
+    EXPECT_GT(std::hypot(endAfter.x - endBefore.x, endAfter.y - endBefore.y), 1e6)
+        << "the course from the new velocity is another";
+    sim.MouseUp();
+    guitest::PumpFor(50);
 }
 
 // A new origin, integrator or time step each predict again, from the
