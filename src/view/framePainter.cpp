@@ -538,7 +538,7 @@ void PaintFrame(wxDC& dc, const wxSize& size, const univers* universe, const uni
     if (settings.showVelocityArrows)
         DrawVelocityArrows(dc, m, u, settings);
     if (settings.showGravityArrows)
-        DrawGravityArrows(dc, m, u, settings.Origin());
+        DrawGravityArrows(dc, m, u, settings);
     DrawSelectionRing(dc, m, u, settings.Origin(), settings.selectedBody);
     DrawMergeRings(dc, m, u, settings.Origin(), settings.mergeRings);
     if (settings.showLabels)

@@ -9,6 +9,7 @@
 
 #include "calendarDate.h"
 #include "constants.h"
+#include "gravityPull.h"
 #include "launchSketch.h"
 #include "measuringTape.h"
 #include "mergeRings.h"
@@ -76,6 +77,11 @@ struct ViewSettings
     /// View, Gravity Arrows: each body's total pull as an arrow on a log
     /// scale (GravityArrows); off at start.
     bool showGravityArrows = false;
+    /// The pulls the gravity arrows show, one per body of the universe drawn
+    /// (GravityArrows::PullsOf), worked out by the view once for each state
+    /// while the arrows are shown; null, or of another count, and the
+    /// painter works them out itself.
+    std::shared_ptr<const std::vector<GravityPull>> gravityPulls;
     /// View, Measuring Tape: its ends and whether it is drawn (tape.shown,
     /// off at start).
     MeasuringTape tape;

@@ -19,14 +19,19 @@ double GravityArrows::LengthOf(double force, double largest, double longest)
     return length > 0.0 ? length : 0.0;
 }
 
+std::vector<GravityPull> GravityArrows::PullsOf(const univers& u)
+{
+    return u.GetSystemNumber() > kMaxBodies ? std::vector<GravityPull>() : GravityPull::OnEach(u);
+}
+
 bool GravityArrows::ArrowsOf(const PlaneMapping& m, const univers& u, const ViewOrigin& origin,
-                             std::vector<Arrow>& out)
+                             const std::vector<GravityPull>& pulls, std::vector<Arrow>& out)
 {
     out.clear();
     PlaneMapping::Origin o;
-    if (u.GetSystemNumber() > kMaxBodies || !m.OriginOf(u, origin, o))
+    if (u.GetSystemNumber() > kMaxBodies ||
+        pulls.size() != static_cast<std::size_t>(u.GetSystemNumber()) || !m.OriginOf(u, origin, o))
         return false;
-    const std::vector<GravityPull> pulls = GravityPull::OnEach(u);
     double largest = 0.0;
     for (const GravityPull& p : pulls)
         if (std::isfinite(p.Force()))

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "gravityPull.h"
 #include "planeMapping.h"
 #include "univers.h"
 #include "viewOrigin.h"
@@ -42,12 +43,18 @@ public:
     /// force of 0 and for values that are not finite.
     static double LengthOf(double force, double largest, double longest);
 
+    /// The pulls the arrows show, one per body of u (GravityPull::OnEach);
+    /// empty when u has more than kMaxBodies bodies. They depend on the
+    /// bodies alone: the view works them out once for each state.
+    static std::vector<GravityPull> PullsOf(const univers& u);
+
     /// The arrows of u's bodies around origin, in body order, into out
-    /// (cleared first); bodies without a force (massless, or pulled evenly
-    /// all round) and arrows under a pixel are left out. False, with out
-    /// empty, when u has more than kMaxBodies bodies or no such origin.
+    /// (cleared first), from pulls (PullsOf(u)); bodies without a force
+    /// (massless, or pulled evenly all round) and arrows under a pixel are
+    /// left out. False, with out empty, when pulls is not one per body of u
+    /// or u has no such origin.
     static bool ArrowsOf(const PlaneMapping& m, const univers& u, const ViewOrigin& origin,
-                         std::vector<Arrow>& out);
+                         const std::vector<GravityPull>& pulls, std::vector<Arrow>& out);
 };
 
 #endif // PELASTRUM_GRAVITYARROWS_H

@@ -148,10 +148,18 @@ void DrawVelocityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
                 static_cast<int>(std::lround(s.y1)) - 6 - dc.GetCharHeight());
 }
 
-void DrawGravityArrows(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin)
+void DrawGravityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
+                       const ViewSettings& settings)
 {
+    // The pulls the view worked out for this state; worked out here for a
+    // frame drawn without them (a picture of a universe of its own).
+    const bool given = settings.gravityPulls && settings.gravityPulls->size() ==
+                                                    static_cast<std::size_t>(u.GetSystemNumber());
+    const std::vector<GravityPull> own =
+        given ? std::vector<GravityPull>() : GravityArrows::PullsOf(u);
     std::vector<GravityArrows::Arrow> arrows;
-    if (!GravityArrows::ArrowsOf(m, u, origin, arrows))
+    if (!GravityArrows::ArrowsOf(m, u, settings.Origin(), given ? *settings.gravityPulls : own,
+                                 arrows))
         return;
     dc.SetPen(wxPen(kGravityColour, 1, wxPENSTYLE_SOLID));
     for (const GravityArrows::Arrow& a : arrows)

@@ -25,7 +25,8 @@ void DrawVelocityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
 
 /// Each body's total gravitational pull as an arrow with a head, on the log
 /// scale of GravityArrows; nothing for a universe above its body limit.
-void DrawGravityArrows(wxDC& dc, const PlaneMapping& m, const univers& u, const ViewOrigin& origin);
+void DrawGravityArrows(wxDC& dc, const PlaneMapping& m, const univers& u,
+                       const ViewSettings& settings);
 
 /// The measuring tape of settings: its line, a square handle at each end
 /// and the distance between them beside the line's middle, in

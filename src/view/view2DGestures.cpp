@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "gravityArrows.h"
 #include "velocityArrows.h"
 #include "view2DWindow.h"
 
@@ -125,7 +126,17 @@ void view2DWindow::ShowVelocityArrows(bool on)
 void view2DWindow::ShowGravityArrows(bool on)
 {
     settings.showGravityArrows = on;
+    WorkOutPulls();
     Repaint();
+}
+
+void view2DWindow::WorkOutPulls()
+{
+    if (settings.showGravityArrows)
+        settings.gravityPulls = std::make_shared<const std::vector<GravityPull>>(
+            GravityArrows::PullsOf(session.GetUniverse()));
+    else
+        settings.gravityPulls.reset();
 }
 
 void view2DWindow::ShowMeasuringTape(bool on)

@@ -93,6 +93,9 @@ void view2DWindow::OnSessionChanged(const SessionChanged& change)
         settings.pan = ViewPan();
     if (change.Any(SessionChanged::kStepped | SessionChanged::kOrigin | SessionChanged::kZoom))
         FollowHeld();
+    // The pulls of the new state, once, for every paint of it.
+    if (settings.showGravityArrows && change.Has(SessionChanged::kUniverse))
+        WorkOutPulls();
     // A merge marks its place; a new universe leaves no place to mark.
     if (change.Has(SessionChanged::kMerged))
     {

@@ -214,6 +214,9 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPreviewTimer(wxTimerEvent& event);
+    // The pulls the gravity arrows show, worked out for the universe as it
+    // is now while they are shown (ViewSettings::gravityPulls).
+    void WorkOutPulls();
     // Moves the merge rings on a frame; stops once none is left.
     void OnRingTimer(wxTimerEvent& event);
     // Picks up the predicted paths once complete; stops when they are.

@@ -70,7 +70,8 @@ TEST(GravityArrows, PointAlongThePullLongestForTheLargest)
                                   Body(-1e8f, 0, 3e21f), Body(0, 1e8f, 0.0f)});
     const PlaneMapping m(kW, kH, kZoom);
     std::vector<GravityArrows::Arrow> arrows;
-    ASSERT_TRUE(GravityArrows::ArrowsOf(m, u, ViewOrigin(0, false), arrows));
+    ASSERT_TRUE(
+        GravityArrows::ArrowsOf(m, u, ViewOrigin(0, false), GravityArrows::PullsOf(u), arrows));
     // The massless body feels no force: no arrow.
     ASSERT_EQ(arrows.size(), 4u);
     double longest = 0.0;
@@ -109,11 +110,14 @@ TEST(GravityArrows, NoneBeyondTheBodyLimitOrWithoutAnOrigin)
     const PlaneMapping m(kW, kH, kZoom);
     std::vector<GravityArrows::Arrow> arrows{GravityArrows::Arrow{}};
     const univers many = testsupport::RandomCloud(GravityArrows::kMaxBodies + 1, 3);
-    EXPECT_FALSE(GravityArrows::ArrowsOf(m, many, ViewOrigin(0, false), arrows));
+    EXPECT_FALSE(GravityArrows::ArrowsOf(m, many, ViewOrigin(0, false),
+                                         GravityArrows::PullsOf(many), arrows));
     EXPECT_TRUE(arrows.empty());
     const univers pair = UniverseOf({Body(0, 0, 6e24f), Body(6e7f, 0, 7e22f)});
-    EXPECT_FALSE(GravityArrows::ArrowsOf(m, pair, ViewOrigin(5, false), arrows));
-    EXPECT_TRUE(GravityArrows::ArrowsOf(m, pair, ViewOrigin(1, false), arrows));
+    EXPECT_FALSE(GravityArrows::ArrowsOf(m, pair, ViewOrigin(5, false),
+                                         GravityArrows::PullsOf(pair), arrows));
+    EXPECT_TRUE(GravityArrows::ArrowsOf(m, pair, ViewOrigin(1, false), GravityArrows::PullsOf(pair),
+                                        arrows));
     EXPECT_EQ(arrows.size(), 2u);
 }
 

@@ -271,6 +271,37 @@ TEST_F(GravityTapeTest, DraggingAHandleMovesItsEndAndStickingFollowsTheBody)
 
 // Above the arrows' body limit the status bar says why none are drawn, and
 // the frame is drawn as without them.
+// The pulls are worked out once for each state, not for each paint: the
+// view's follow every step and edit, and are those of the universe shown.
+TEST_F(GravityTapeTest, ThePullsShownAreThoseOfTheStateShown)
+{
+    EXPECT_FALSE(View().GetSettings().gravityPulls) << "none while the arrows are off";
+    Command(ID_GRAVITY_ARROWS);
+    const auto same = [&] {
+        const auto shown = View().GetSettings().gravityPulls;
+        const std::vector<GravityPull> now = GravityArrows::PullsOf(Universe());
+        if (!shown || shown->size() != now.size())
+            return false;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if ((*shown)[i].fx != now[i].fx || (*shown)[i].fy != now[i].fy)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same());
+    const auto before = View().GetSettings().gravityPulls;
+    Command(ID_TIME_STEP);
+    EXPECT_NE(View().GetSettings().gravityPulls, before) << "worked out anew for the step";
+    EXPECT_TRUE(same());
+    Session().Apply(Change::AddBody(systeme(3e7f, 1e7f, 0, 0, 1e23f, 1e5f)));
+    EXPECT_TRUE(same());
+    const auto kept = View().GetSettings().gravityPulls;
+    View().Refresh();
+    View().Update();
+    EXPECT_EQ(View().GetSettings().gravityPulls, kept) << "a paint works nothing out";
+    Command(ID_GRAVITY_ARROWS);
+    EXPECT_FALSE(View().GetSettings().gravityPulls);
+}
+
 TEST_F(GravityTapeTest, ALargeUniverseIsToldItsArrowsAreNotDrawn)
 {
     ASSERT_TRUE(frame->OpenUniverseFile(PELASTRUM_EXAMPLES_DIR "/galaxy-10000.plm"));
