@@ -57,14 +57,13 @@ bool ScaleBar::Choose(float zoom, ScaleBar& out, units::Style style)
         return false;
     // The largest unit of the style's that the bar spans a tenth of (a
     // light-year, a whole one); metres below a kilometre.
-    constexpr double kLightYear = 9460730472580800.0;
     const struct
     {
         double metres;
         double from;
         const char* name;
     } scientific[] = {{kAu, 0.1 * kAu, "AU"}, {1e6, 1e6, "Mm"}, {1e3, 1e3, "km"}, {1.0, 0.0, "m"}},
-      astronomical[] = {{kLightYear, kLightYear, "ly"},
+      astronomical[] = {{units::kLightYear, units::kLightYear, "ly"},
                         {kAu, 0.1 * kAu, "AU"},
                         {1e3, 1e3, "km"},
                         {1.0, 0.0, "m"}},

@@ -19,7 +19,7 @@ struct ScaleBar
     /// The bar is at most this long, px (and so longer than 40 % of it).
     static constexpr double kMaxPx = 120.0;
     /// One astronomical unit, m (IAU 2012).
-    static constexpr double kAu = 149597870700.0;
+    static constexpr double kAu = units::kAstronomicalUnit;
 
     double metres = 0.0; ///< the bar's length, m
     double px = 0.0;     ///< the bar's length on screen, px (unrounded)

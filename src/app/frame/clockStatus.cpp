@@ -31,13 +31,14 @@ template <std::size_t N> wxString InLargestUnit(double value, const Unit (&units
 wxString FormatTimeStep(double seconds)
 {
     static const Unit kUnits[] = {
-        {"s", 1.0}, {"min", 60.0}, {"h", 3600.0}, {"d", 86400.0}, {"yr", 365.25 * 86400.0}};
+        {"s", 1.0}, {"min", 60.0}, {"h", 3600.0}, {"d", units::kDay}, {"yr", units::kJulianYear}};
     return InLargestUnit(seconds, kUnits, 10.0);
 }
 
 wxString FormatLength(double metres)
 {
-    static const Unit kUnits[] = {{"m", 1.0}, {"km", 1e3}, {"Mm", 1e6}, {"AU", 1.495978707e11}};
+    static const Unit kUnits[] = {
+        {"m", 1.0}, {"km", 1e3}, {"Mm", 1e6}, {"AU", units::kAstronomicalUnit}};
     return InLargestUnit(metres, kUnits, 1.0);
 }
 

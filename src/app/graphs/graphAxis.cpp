@@ -1,5 +1,7 @@
 #include "graphAxis.h"
 
+#include "quantityUnits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -24,15 +26,7 @@ double NiceStep(double rough)
 
 wxString GraphAxis::PowerOfTen(int exponent)
 {
-    static const char* const kDigits[] = {
-        "\xE2\x81\xB0", "\xC2\xB9",     "\xC2\xB2",     "\xC2\xB3",     "\xE2\x81\xB4",
-        "\xE2\x81\xB5", "\xE2\x81\xB6", "\xE2\x81\xB7", "\xE2\x81\xB8", "\xE2\x81\xB9"};
-    std::string s = "10";
-    if (exponent < 0)
-        s += "\xE2\x81\xBB"; // superscript minus
-    for (char c : std::to_string(std::abs(exponent)))
-        s += kDigits[c - '0'];
-    return wxString::FromUTF8(s);
+    return units::PowerOfTen(exponent);
 }
 
 namespace
@@ -123,13 +117,11 @@ int GraphAxis::LogScaleSign(const std::vector<double>& values)
 
 GraphUnit GraphAxis::TimeUnit(double spanSeconds)
 {
-    constexpr double kDay = 86400.0;
-    constexpr double kYear = 365.25 * kDay;
     const double span = std::fabs(spanSeconds);
-    if (span >= 2.0 * kYear)
-        return {"yr", kYear};
-    if (span >= 2.0 * kDay)
-        return {"d", kDay};
+    if (span >= 2.0 * units::kJulianYear)
+        return {"yr", units::kJulianYear};
+    if (span >= 2.0 * units::kDay)
+        return {"d", units::kDay};
     return {"s", 1.0};
 }
 

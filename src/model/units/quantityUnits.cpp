@@ -10,18 +10,14 @@ namespace units
 {
 namespace
 {
-// Astronomical sizes. The masses are the DE440 ephemeris' GM values over the
-// program's own gravitational constant, so that "1 Msun" at "1 AU" orbits in
-// one year here, as the Solar System example's bodies do.
-constexpr double kAstronomicalUnit = 149597870700.0;     // m, exact (IAU 2012)
-constexpr double kJulianYear = 365.25 * 86400.0;         // s
-constexpr double kLightYear = 299792458.0 * kJulianYear; // m, exact
+// Astronomical sizes beside those of the header. The masses are the DE440 ephemeris' GM values over
+// the program's own gravitational constant, so that "1 Msun" at "1 AU" orbits in one year here, as
+// the Solar System example's bodies do.
 constexpr double kParsec = kAstronomicalUnit * 648000.0 / 3.14159265358979323846;       // m
 constexpr double kSunMass = 1.32712440041279419e20 / pelastrum::kGravitationalConstant; // kg
 constexpr double kEarthMass = 3.98600435507e14 / pelastrum::kGravitationalConstant;     // kg
 constexpr double kMoonMass = 4.902800118e12 / pelastrum::kGravitationalConstant;        // kg
 constexpr double kJupiterMass = 1.267127641e17 / pelastrum::kGravitationalConstant;     // kg
-constexpr double kDay = 86400.0;                                                        // s
 
 // The shown symbols with signs of their own (UTF-8).
 constexpr std::string_view kEarthSign = "M\u2295";
@@ -222,7 +218,7 @@ constexpr wchar_t kSuperPlus = L'\u207a';
 constexpr wchar_t kTimes = L'\u00d7';
 
 // "5.972 x 10^24" with the multiplication sign and superscript digits.
-wxString PowerOfTen(double value)
+wxString Mantissa(double value)
 {
     const wxString scientific = wxString::Format("%.3e", value);
     const int e = scientific.Find('e');
@@ -230,13 +226,8 @@ wxString PowerOfTen(double value)
         return scientific; // nan or inf
     long exponent = 0;
     scientific.Mid(static_cast<std::size_t>(e) + 1).ToCLong(&exponent);
-    wxString power;
-    if (exponent < 0)
-        power += kSuperMinus;
-    for (const wxUniChar c : wxString::Format("%ld", std::labs(exponent)))
-        power += kSuperscripts[c.GetValue() - '0'];
     return TrimFraction(scientific.Left(static_cast<std::size_t>(e))) + " " + wxString(kTimes) +
-           " 10" + power;
+           " " + units::PowerOfTen(exponent);
 }
 
 wxString Quote(const wxString& text)
@@ -289,6 +280,16 @@ bool ReadExponent(const wxString& text, long* exponent, wxString* rest)
     return true;
 }
 } // namespace
+
+wxString PowerOfTen(long exponent)
+{
+    wxString power = "10";
+    if (exponent < 0)
+        power += kSuperMinus;
+    for (const wxUniChar c : wxString::Format("%ld", std::labs(exponent)))
+        power += kSuperscripts[c.GetValue() - '0'];
+    return power;
+}
 
 std::string_view StyleName(Style style)
 {
@@ -491,7 +492,7 @@ wxString Format(double value, Dimension dimension, Style style, const char* scie
     if (style == Style::Scientific)
         return wxString::Format(scientific, value) + " " + FromUtf8(SiSymbol(dimension));
     const Rung& rung = RungFor(value, dimension, style);
-    const wxString number = rung.power ? PowerOfTen(value / rung.si) : FourDigits(value / rung.si);
+    const wxString number = rung.power ? Mantissa(value / rung.si) : FourDigits(value / rung.si);
     return number + " " + FromUtf8(rung.symbol);
 }
 

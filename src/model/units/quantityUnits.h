@@ -22,6 +22,15 @@
 
 namespace units
 {
+/// The sizes the program's other texts share with the table: one day, s.
+inline constexpr double kDay = 86400.0;
+/// One Julian year, s: what "yr" stands for.
+inline constexpr double kJulianYear = 365.25 * kDay;
+/// One astronomical unit, m (exact, IAU 2012).
+inline constexpr double kAstronomicalUnit = 149597870700.0;
+/// One light-year, m (exact: a Julian year of light).
+inline constexpr double kLightYear = 299792458.0 * kJulianYear;
+
 /// What a number measures; each has one SI unit (SiSymbol).
 enum class Dimension
 {
@@ -98,6 +107,10 @@ wxString Format(double value, Dimension dimension, Style style, const char* scie
 /// Format; the other styles in Format's unit with 9 significant digits, so
 /// that reading the text back gives value's single-precision number.
 wxString FormatForInput(double value, Dimension dimension, Style style);
+
+/// "10³³", "10⁻⁵": a power of ten with its exponent in superscript digits,
+/// as Format writes the power of a value outside its unit's range.
+wxString PowerOfTen(long exponent);
 
 /// The unit Format would show value in (its symbol and SI size): for the
 /// axes of a plot and a column header, where one unit serves many values.
