@@ -7,6 +7,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "Pelastrum.h"
@@ -102,6 +103,22 @@ protected:
     testsupport::TempFolder folder;
     const wxString dir = wxString(folder.path.string()); ///< the test's own folder
     wxString answer; ///< the path the user "chooses" in the next file dialog
+};
+
+/// A ShellTest that drives the real pointer: its simulator, and the pointer
+/// moved off the window after each test, so that no hover or drag reaches
+/// the next one.
+class PointerShellTest : public ShellTest
+{
+protected:
+    void TearDown() override
+    {
+        sim.MouseMove(0, 0);
+        guitest::PumpFor(50);
+        ShellTest::TearDown();
+    }
+
+    wxUIActionSimulator sim;
 };
 
 #endif // PELASTRUM_TESTS_SHELLFIXTURE_H

@@ -14,16 +14,9 @@ using testsupport::FirstDifference;
 
 namespace
 {
-class BodyDragTest : public ShellTest
+class BodyDragTest : public PointerShellTest
 {
 protected:
-    void TearDown() override
-    {
-        sim.MouseMove(0, 0); // off the window, for the tests that follow
-        guitest::PumpFor(50);
-        ShellTest::TearDown();
-    }
-
     /// Presses the real left button at client pixel from and moves, in a few
     /// steps, to to, leaving the button down.
     void PressAndMove(const wxPoint& from, const wxPoint& to)
@@ -44,8 +37,6 @@ protected:
         sim.MouseUp();
         guitest::PumpFor(50);
     }
-
-    wxUIActionSimulator sim;
 };
 
 TEST_F(BodyDragTest, ADraggedBodyGoesUnderThePointerAndCtrlZPutsItBack)

@@ -33,16 +33,9 @@ namespace
 constexpr Rgb kGravity{230, 90, 0};
 constexpr Rgb kTape{150, 0, 150};
 
-class GravityTapeTest : public ShellTest
+class GravityTapeTest : public PointerShellTest
 {
 protected:
-    void TearDown() override
-    {
-        sim.MouseMove(0, 0);
-        guitest::PumpFor(50);
-        ShellTest::TearDown();
-    }
-
     bool Ticked(int id) const { return frame->GetMenuBar()->IsChecked(id); }
 
     void PointAt(const wxPoint& p)
@@ -76,8 +69,6 @@ protected:
         EXPECT_TRUE(s.tape.PixelsOf(m, Universe(), s.Origin(), seg));
         return seg;
     }
-
-    wxUIActionSimulator sim;
 };
 
 struct Switch

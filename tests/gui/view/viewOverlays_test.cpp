@@ -25,16 +25,9 @@ using painttest::Rgb;
 
 namespace
 {
-class OverlayTest : public ShellTest
+class OverlayTest : public PointerShellTest
 {
 protected:
-    void TearDown() override
-    {
-        sim.MouseMove(0, 0);
-        guitest::PumpFor(50);
-        ShellTest::TearDown();
-    }
-
     bool Ticked(int id) const { return frame->GetMenuBar()->IsChecked(id); }
 
     /// The frame as the view paints it now, without the read-out.
@@ -59,8 +52,6 @@ protected:
             VelocityArrows::ArrowOf(m, o, state, Universe().GetSystem(i), s.arrowScale, seg));
         return seg;
     }
-
-    wxUIActionSimulator sim;
 };
 
 struct Overlay

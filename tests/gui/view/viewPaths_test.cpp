@@ -23,16 +23,9 @@ using painttest::Rgb;
 
 namespace
 {
-class PathsTest : public ShellTest
+class PathsTest : public PointerShellTest
 {
 protected:
-    void TearDown() override
-    {
-        sim.MouseMove(0, 0); // off the window, for the tests that follow
-        guitest::PumpFor(50);
-        ShellTest::TearDown();
-    }
-
     /// The frame as the view paints it now, without the read-out.
     wxImage Painted()
     {
@@ -71,8 +64,6 @@ protected:
         const systeme b = Universe().GetSystem(i);
         return {double(b.GetX()) - o.x, double(b.GetY()) - o.y};
     }
-
-    wxUIActionSimulator sim;
 };
 
 // Whether a pixel of colour c lies within 2 px of (x, y).
